@@ -1,0 +1,152 @@
+// The hot paths of typing: an on-screen key (AddLetter) and a typed key through the
+// filter, against Qt's own insertion and against re-setting the whole text.
+#include "Startup.h"
+#include "TextArea.h"
+#include "VirtualKeyboar.h"
+#include "platform/ErrorBox.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Multi-line Arabic text of the given length in UTF-16 units (a break every ~40),
+// or one paragraph with no break at all.
+QString arabicText(qsizetype units, bool oneParagraph)
+{
+    static const QString words = QStringLiteral("السلام عليكم ورحمة الله وبركاته شكرا لك ");
+    QString t;
+    t.reserve(units);
+    while (t.size() < units) {
+        t += words.left(std::min<qsizetype>(oneParagraph ? 40 : 38, units - t.size()));
+        if (!oneParagraph && t.size() + 2 <= units)
+            t += QStringLiteral("\r\n");
+    }
+    t.resize(units);
+    return t;
+}
+
+// The main window, shown, with a text of the given size. Every so many iterations the
+// letters added are taken off again (outside the timing) so the size holds.
+class Window {
+public:
+    Window(qsizetype units, bool oneParagraph)
+    {
+        createWindows();
+        frmMain->show();
+        (void)QTest::qWaitForWindowExposed(frmMain);
+        initial_ = arabicText(units, oneParagraph);
+        reset();
+    }
+    ~Window() { destroyWindows(); }
+    TextArea *memo() const { return frmMain->Memo1; }
+    void reset()
+    {
+        memo()->setText(initial_);
+        memo()->setCaret(initial_.size());
+        QApplication::processEvents();
+    }
+    void trimIfNeeded(benchmark::State &state, int &added)
+    {
+        if (++added < 512)
+            return;
+        state.PauseTiming();
+        QTextCursor c(memo()->document());
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, added);
+        c.removeSelectedText();
+        memo()->document()->clearUndoRedoStacks();
+        QApplication::processEvents();
+        added = 0;
+        state.ResumeTiming();
+    }
+
+private:
+    QString initial_;
+};
+
+void paintAfterEach(TextArea *memo)
+{
+    // What the user waits for: the edit and the repaint of the view.
+    memo->viewport()->repaint();
+}
+
+template <bool OneParagraph>
+void BM_AddLetter(benchmark::State &state)
+{
+    Window w(state.range(0), OneParagraph);
+    const QString letter = QStringLiteral("ب");
+    int added = 0;
+    for (auto _ : state) {
+        frmMain->AddLetter(letter);
+        paintAfterEach(w.memo());
+        w.trimIfNeeded(state, added);
+    }
+}
+
+template <bool OneParagraph>
+void BM_TypedKey(benchmark::State &state)
+{
+    Window w(state.range(0), OneParagraph);
+    int added = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QApplication::sendEvent(w.memo(), &press);
+        paintAfterEach(w.memo());
+        w.trimIfNeeded(state, added);
+    }
+}
+
+template <bool OneParagraph>
+void BM_QtInsertBaseline(benchmark::State &state)
+{
+    Window w(state.range(0), OneParagraph);
+    const QString letter = QStringLiteral("ب");
+    int added = 0;
+    for (auto _ : state) {
+        QTextCursor c = w.memo()->textCursor();
+        c.insertText(letter);
+        paintAfterEach(w.memo());
+        w.trimIfNeeded(state, added);
+    }
+}
+
+template <bool OneParagraph>
+void BM_SetTextBaseline(benchmark::State &state)
+{
+    Window w(state.range(0), OneParagraph);
+    const QString letter = QStringLiteral("ب");
+    for (auto _ : state) {
+        const QString t = w.memo()->text();
+        w.memo()->setText(t + letter);
+        w.memo()->setCaret(t.size() + 1);
+        paintAfterEach(w.memo());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+#define QIRVAN_TYPING_BENCH(fn)                                                                    \
+    BENCHMARK(fn<false>)->Name(#fn)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK(fn<true>)->Name(#fn "_OneParagraph")->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+QIRVAN_TYPING_BENCH(BM_AddLetter)
+QIRVAN_TYPING_BENCH(BM_TypedKey)
+QIRVAN_TYPING_BENCH(BM_QtInsertBaseline)
+QIRVAN_TYPING_BENCH(BM_SetTextBaseline)
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QirvanApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

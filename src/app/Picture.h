@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// A picture drawn from one of our SVG resources, stretched to the widget, rendered once
+// per size and device pixel ratio. Emits clicked() when the left button is released
+// over it, like a picture with a click handler.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    Picture(const QString &resource, QWidget *parent = nullptr);
+    void setResource(const QString &resource);
+    QString resource() const { return resource_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString resource_;
+    QPixmap cache_;
+    bool pressed_ = false;
+};
+
+// Renders an SVG resource into a pixmap of the given logical size at the given ratio.
+QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio);

@@ -1,0 +1,29 @@
+#include "Startup.h"
+
+#include "About.h"
+#include "VirtualKeyboar.h"
+#include "unitconfig.h"
+#include "unitupdate.h"
+
+#include <QtGlobal>
+
+// The pictures are compiled into this static library; register them before use.
+static void initPictures() { Q_INIT_RESOURCE(pictures); }
+
+void createWindows()
+{
+    initPictures();
+    frmMain = new TfrmMain;
+    AboutBox = new TAboutBox(frmMain);
+    Formupdate = new TFormupdate(frmMain);
+    Formconfig = new TFormconfig(frmMain);
+}
+
+void destroyWindows()
+{
+    delete frmMain; // owns the other three
+    frmMain = nullptr;
+    AboutBox = nullptr;
+    Formupdate = nullptr;
+    Formconfig = nullptr;
+}

@@ -1,0 +1,203 @@
+#include "TextArea.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// Characters that the box itself would insert, as Qt decides it: printable ones, and
+// not while Ctrl (alone or with Shift) is held, which are shortcuts.
+bool insertsText(const QKeyEvent *e)
+{
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    const QChar c = text.front();
+    return c.isPrint() || c.category() == QChar::Other_Format || c.isHighSurrogate();
+}
+
+} // namespace
+
+TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
+{
+    // A right-to-left text box: the document itself must say so, since QPlainTextEdit
+    // ignores the widget's direction for alignment. The widget's direction puts the
+    // scroll bar on the left.
+    setLayoutDirection(Qt::RightToLeft);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(option);
+}
+
+QString TextArea::text() const
+{
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return raw;
+}
+
+void TextArea::setText(const QString &text) { setPlainText(text); }
+
+int TextArea::displayedLineCount() const
+{
+    // Only the visible blocks are laid out by the box; asking for a block's rectangle
+    // lays that block out at the current width.
+    auto *layout = document()->documentLayout();
+    int lines = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b);
+        lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+    }
+    if (document()->lastBlock().length() <= 1)
+        --lines; // the empty last line
+    return lines;
+}
+
+void TextArea::scrollByLines(int lines)
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + lines);
+}
+
+void TextArea::setCaret(int position)
+{
+    int remaining = std::max(0, position);
+    QTextBlock b = document()->begin();
+    int docPos = 0;
+    for (; b.isValid(); b = b.next()) {
+        const int textLength = b.length() - 1;
+        if (remaining <= textLength || !b.next().isValid()) {
+            docPos = b.position() + std::min(remaining, textLength);
+            break;
+        }
+        remaining -= textLength;
+        if (remaining <= 2) { // on or inside the break
+            docPos = b.position() + textLength + (remaining == 2 ? 1 : 0);
+            break;
+        }
+        remaining -= 2;
+    }
+    QTextCursor c(document());
+    c.setPosition(docPos);
+    setTextCursor(c);
+}
+
+int TextArea::caretPosition() const
+{
+    const QTextCursor c = textCursor();
+    return c.position() + c.blockNumber(); // each earlier break counts one more
+}
+
+void TextArea::deliverTypedChar(QChar c)
+{
+    int key = Qt::Key_unknown;
+    if (c == QChar(8))
+        key = Qt::Key_Backspace;
+    else if (c == QChar(13))
+        key = Qt::Key_Return;
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    keyPressEvent(&event);
+}
+
+void TextArea::caretToEnd()
+{
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    setTextCursor(c); // also scrolls the caret, and so the end, into view
+}
+
+void TextArea::appendAtEnd(const QString &text)
+{
+    if (!text.isEmpty()) {
+        QTextCursor c(document());
+        c.movePosition(QTextCursor::End);
+        // An edit block of its own keeps the append from merging with the typing
+        // before it in the undo history, so one Ctrl+Z takes back exactly the append.
+        c.beginEditBlock();
+        c.insertText(text);
+        c.endEditBlock();
+    }
+    caretToEnd();
+}
+
+char16_t TextArea::lastCodeUnit() const
+{
+    const int count = document()->characterCount(); // includes the final separator
+    if (count <= 1)
+        return 0;
+    const QChar c = document()->characterAt(count - 2);
+    return c == QChar::ParagraphSeparator ? u'\n' : c.unicode();
+}
+
+void TextArea::replaceLastCodeUnit(const QString &replacement)
+{
+    const int end = document()->characterCount() - 1;
+    if (end > 0) {
+        QTextCursor c(document());
+        c.beginEditBlock(); // one undo step for the whole change
+        c.setPosition(end - 1);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.insertText(replacement);
+        c.endEditBlock();
+    }
+    caretToEnd();
+}
+
+void TextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (!keyPressHook_) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
+    // Backspace and return reach the hook as the characters 8 and 13.
+    if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return
+                  || event->key() == Qt::Key_Enter)) {
+        char16_t key = event->key() == Qt::Key_Backspace ? 8 : 13;
+        const char16_t typed = key;
+        keyPressHook_(key);
+        if (key == typed)
+            QPlainTextEdit::keyPressEvent(event);
+        else if (key != 0)
+            insertPlainText(QString(QChar(key)));
+        return;
+    }
+    if (!insertsText(event)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    QString kept;
+    kept.reserve(typed.size());
+    for (QChar c : typed) {
+        char16_t key = c.unicode();
+        keyPressHook_(key);
+        if (key != 0)
+            kept.append(QChar(key));
+    }
+    if (kept == typed) {
+        QPlainTextEdit::keyPressEvent(event);
+    } else if (!kept.isEmpty()) {
+        // Insert the converted text the way the box inserts typed text, so selection
+        // replacement and undo behave as for any typed character.
+        QKeyEvent converted(event->type(), Qt::Key_unknown, event->modifiers(), kept,
+                            event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&converted);
+    } else {
+        event->accept();
+    }
+}

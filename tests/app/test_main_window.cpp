@@ -1,0 +1,297 @@
+#include "WindowsFixture.h"
+
+#include "qirvan/BuildSettings.h"
+
+#include "Error.h"
+
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+using MainWindow = WindowsFixture;
+
+TEST_F(MainWindow, StartsReadyToType)
+{
+    EXPECT_EQ(frmMain->size(), QSize(835, 552));
+    EXPECT_EQ(frmMain->windowTitle(), QStringLiteral("Zozirid gratuit offert par ") + qirvan::settings::siteHost);
+    EXPECT_TRUE(text().isEmpty());
+    EXPECT_TRUE(memo()->hasFocus());
+    EXPECT_TRUE(Ta3reebActive);
+    EXPECT_FALSE(frmMain->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The other windows exist, hidden, and the key table holds the defaults.
+    ASSERT_TRUE(AboutBox && Formupdate && Formconfig);
+    EXPECT_FALSE(AboutBox->isVisible() || Formupdate->isVisible() || Formconfig->isVisible());
+    EXPECT_EQ(Formconfig->KeyTable.cell(1, 0), u"\u0627");
+    // Panels on their edges, the text area right to left.
+    EXPECT_EQ(frmMain->Panel1->geometry(), QRect(0, 0, 835, 209));
+    EXPECT_EQ(frmMain->Panel3->geometry(), QRect(0, 488, 835, 64));
+    EXPECT_EQ(frmMain->Panel4->geometry(), QRect(0, 209, 106, 279));
+    EXPECT_EQ(frmMain->Panel2->geometry(), QRect(106, 209, 729, 279));
+    EXPECT_EQ(memo()->geometry(), QRect(0, 41, 835, 168));
+    EXPECT_EQ(memo()->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(memo()->document()->defaultTextOption().alignment() & Qt::AlignRight);
+}
+
+TEST_F(MainWindow, ResizingKeepsPanelsOnTheirEdges)
+{
+    frmMain->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(frmMain->Panel1->geometry(), QRect(0, 0, 1000, 209));
+    EXPECT_EQ(frmMain->Panel3->geometry(), QRect(0, 636, 1000, 64));
+    EXPECT_EQ(frmMain->Panel4->geometry(), QRect(0, 209, 106, 427));
+    EXPECT_EQ(frmMain->Panel2->geometry(), QRect(106, 209, 894, 427));
+}
+
+TEST_F(MainWindow, TypedLatinKeysBecomeArabic)
+{
+    type("salam");
+    EXPECT_EQ(text(), QStringLiteral("سالام"));
+    memo()->setCaret(2);
+    type("b");
+    EXPECT_EQ(text(), QStringLiteral("سابلام")) << "inserted at the caret";
+    EXPECT_EQ(memo()->caretPosition(), 3);
+    type(" .-");
+    QTest::keyClick(memo(), Qt::Key_Return);
+    EXPECT_EQ(text(), QStringLiteral("ساب .-\r\nلام"));
+}
+
+TEST_F(MainWindow, ApostropheTransformsTheLastCharacter)
+{
+    struct Case { QString start; int presses; QString result; };
+    const Case cases[] = {
+        {QStringLiteral("ت"), 1, QStringLiteral("ث")},
+        {QStringLiteral("ت"), 2, QStringLiteral("ة")},
+        {QStringLiteral("ت"), 3, QStringLiteral("ت")},
+        {QStringLiteral("ه"), 2, QStringLiteral("اللالله")},
+        {QStringLiteral("ا"), 3, QStringLiteral("اً")},
+        {QString(), 1, QString()},
+        {QStringLiteral("abc"), 1, QStringLiteral("abc")},
+        {QStringLiteral("b\r\n"), 1, QStringLiteral("b\r\n")},
+    };
+    for (const Case &c : cases) {
+        memo()->setText(c.start);
+        memo()->setCaret(0);
+        for (int i = 0; i < c.presses; ++i)
+            apostrophe();
+        EXPECT_EQ(text(), c.result) << c.start.toStdString() << " x" << c.presses;
+        EXPECT_EQ(memo()->caretPosition(), c.result.size()) << "the caret ends at the end";
+        EXPECT_FALSE(memo()->textCursor().hasSelection());
+    }
+}
+
+TEST_F(MainWindow, ApostropheWorksOnTheEndWhateverTheCaretAndSelection)
+{
+    memo()->setText(QStringLiteral("ابت"));
+    memo()->setCaret(0);
+    apostrophe();
+    EXPECT_EQ(text(), QStringLiteral("ابث"));
+
+    memo()->selectAll();
+    QTextCursor c = memo()->textCursor();
+    c.setPosition(0);
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(c);
+    apostrophe();
+    EXPECT_EQ(text(), QStringLiteral("ابة")) << "the selected text stays";
+    EXPECT_FALSE(memo()->textCursor().hasSelection());
+
+    c.setPosition(0);
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(c);
+    type("d");
+    EXPECT_EQ(text(), QStringLiteral("دبة")) << "a typed key replaces the selection";
+}
+
+TEST_F(MainWindow, ModeOffInsertsAsTyped)
+{
+    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(Ta3reebActive);
+    type("b'");
+    EXPECT_EQ(text(), QStringLiteral("b'"));
+}
+
+TEST_F(MainWindow, ModeButtonsSwitchAndGiveTheFocusBack)
+{
+    auto *on = frmMain->BtnActive;
+    auto *off = frmMain->BtnNotActive;
+    EXPECT_EQ(on->text(), QStringLiteral(" Ta3reeb (مشغل)"));
+    EXPECT_EQ(off->text(), QStringLiteral(" Ta3reeb (غير مشغل)"));
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_FALSE(off->isVisible());
+    EXPECT_FALSE(off->isEnabled());
+
+    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(Ta3reebActive);
+    EXPECT_FALSE(on->isVisible());
+    EXPECT_TRUE(off->isVisible());
+    EXPECT_TRUE(memo()->hasFocus());
+    QTest::mouseClick(off, Qt::LeftButton); // greyed: does nothing
+    EXPECT_FALSE(Ta3reebActive);
+
+    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(Ta3reebActive);
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_FALSE(off->isVisible());
+
+    QTest::mouseClick(on, Qt::LeftButton);
+    EXPECT_FALSE(Ta3reebActive);
+    EXPECT_TRUE(off->isVisible());
+    EXPECT_TRUE(memo()->hasFocus());
+}
+
+TEST_F(MainWindow, KeyTableEditsTakeEffectAtTheNextKey)
+{
+    Formconfig->KeyTable.setCell(7, 2, u"\u063A"); // q → غ
+    type("q");
+    Formconfig->KeyTable.setCell(7, 2, u"'");
+    memo()->setText(QStringLiteral("ت"));
+    type("q");
+    EXPECT_EQ(text(), QStringLiteral("ث")) << "a cell holding the apostrophe applies the rule";
+    Formconfig->KeyTable.setCell(7, 2, u"");
+    type("q");
+    EXPECT_EQ(text(), QStringLiteral("ثq")) << "an empty cell lets the key through";
+}
+
+TEST_F(MainWindow, EditingShortcutsWorkInBothModes)
+{
+    for (bool mode : {true, false}) {
+        Ta3reebActive = mode;
+        memo()->setText(QString());
+        type("ab");
+        const QString typed = text();
+        QTest::keyClick(memo(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), typed);
+        QTest::keyClick(memo(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(text().isEmpty());
+        QTest::keyClick(memo(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(memo(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(text(), typed + typed);
+        QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text(), typed);
+        QTest::keyClick(memo(), Qt::Key_Home);
+        EXPECT_EQ(memo()->caretPosition(), 0);
+        QTest::keyClick(memo(), Qt::Key_End);
+        EXPECT_EQ(memo()->caretPosition(), 2);
+    }
+}
+
+TEST_F(MainWindow, AddLetterAppendsAtTheEnd)
+{
+    frmMain->AddLetter(QStringLiteral("ب"));
+    EXPECT_EQ(text(), QStringLiteral("ب"));
+    EXPECT_EQ(memo()->caretPosition(), 1);
+
+    memo()->setText(QStringLiteral("سلام\r\nعليكم"));
+    memo()->setCaret(0);
+    frmMain->AddLetter(QStringLiteral("ب"));
+    EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمب"));
+    EXPECT_EQ(memo()->caretPosition(), text().size()) << "a break counts two";
+
+    memo()->selectAll();
+    frmMain->AddLetter(QStringLiteral("ت"));
+    EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمبت")) << "the selection is kept in the text";
+    EXPECT_FALSE(memo()->textCursor().hasSelection());
+
+    memo()->setCaret(0);
+    frmMain->AddLetter(QString());
+    EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمبت"));
+    EXPECT_EQ(memo()->caretPosition(), text().size());
+}
+
+TEST_F(MainWindow, AddLetterBringsTheEndIntoView)
+{
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("سطر رقم %1\r\n").arg(i);
+    memo()->setText(longText);
+    memo()->setCaret(0);
+    QApplication::processEvents();
+    ASSERT_EQ(memo()->verticalScrollBar()->value(), 0);
+    frmMain->AddLetter(QStringLiteral("ن"));
+    QApplication::processEvents();
+    EXPECT_EQ(memo()->verticalScrollBar()->value(), memo()->verticalScrollBar()->maximum());
+    EXPECT_TRUE(memo()->viewport()->rect().contains(memo()->cursorRect()));
+}
+
+TEST_F(MainWindow, UndoRestoresTheTextBeforeAnAppendOrARuleChange)
+{
+    type("bt");
+    const QString before = text();
+    frmMain->AddLetter(QStringLiteral("ب"));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), before);
+
+    apostrophe();
+    EXPECT_EQ(text(), QStringLiteral("بث"));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), before) << "one undo takes the whole change back";
+}
+
+TEST_F(MainWindow, HandlerErrorsReachTheErrorBoxAndTheProgramGoesOn)
+{
+    runGuarded([] { throw qirvan::Error("Saisie numérique incorrecte"); });
+    runGuarded([] { throw qirvan::Error("Le fichier du clavier n'existe pas!"); });
+    ASSERT_EQ(errorBoxes.size(), 2u);
+    EXPECT_EQ(errorBoxes[0].title, QString::fromUtf8(qirvan::settings::appTitle));
+    EXPECT_EQ(errorBoxes[0].text, QStringLiteral("Saisie numérique incorrecte."));
+    EXPECT_EQ(errorBoxes[1].text, QStringLiteral("Le fichier du clavier n'existe pas!"));
+    type("b");
+    EXPECT_EQ(text(), QStringLiteral("ب"));
+}
+
+TEST_F(MainWindow, TheRealErrorBoxIsAModalCriticalBox)
+{
+    setErrorBoxPresenter({});
+    QString shownTitle, shownText;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownTitle = box->windowTitle();
+        shownText = box->text();
+        shownIcon = box->icon();
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->accept();
+    });
+    showErrorBox(QStringLiteral("Accès au fichier refusé"));
+    EXPECT_EQ(shownTitle, QString::fromUtf8(qirvan::settings::appTitle));
+    EXPECT_EQ(shownText, QStringLiteral("Accès au fichier refusé."));
+    EXPECT_EQ(shownIcon, QMessageBox::Critical);
+}
+
+TEST_F(MainWindow, ToolbarShowsTheOtherWindows)
+{
+    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(Formconfig->isVisible());
+    EXPECT_FALSE(Formconfig->isModal());
+    Formconfig->close();
+    EXPECT_FALSE(Formconfig->isVisible());
+    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(Formconfig->isVisible());
+
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
+        AboutBox->close();
+    });
+    QTest::mouseClick(frmMain->SpeedButton102, Qt::LeftButton);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(AboutBox->isVisible());
+}
+
+TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
+{
+    Formconfig->show();
+    QTimer::singleShot(0, frmMain, [] { frmMain->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+}
