@@ -5,14 +5,8 @@
 #include "unitconfig.h"
 #include "unitupdate.h"
 
-#include <QtGlobal>
-
-// The pictures are compiled into this static library; register them before use.
-static void initPictures() { Q_INIT_RESOURCE(pictures); }
-
 void createWindows()
 {
-    initPictures();
     frmMain = new TfrmMain;
     AboutBox = new TAboutBox(frmMain);
     Formupdate = new TFormupdate(frmMain);
