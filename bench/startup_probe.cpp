@@ -1,5 +1,5 @@
 // Runs the program's start-up sequence and prints, in milliseconds, the time from the
-// launcher's exec (its CLOCK_MONOTONIC reading in nanoseconds is the first argument)
+// launcher's exec (its wall-clock reading in nanoseconds since the epoch, the first argument)
 // to the end of the main window's first paint. Used by bench/startup.sh.
 #include "Startup.h"
 #include "VirtualKeyboar.h"
@@ -17,7 +17,7 @@ namespace {
 long long nowNs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_REALTIME, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
@@ -26,7 +26,8 @@ public:
     explicit FirstPaint(long long start) : start_(start) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !done_) {
+        // The children cover the window, so watch every widget's paint.
+        if (event->type() == QEvent::Paint && !done_ && watched->isWidgetType()) {
             done_ = true;
             // Let the paint finish and reach the screen, then report.
             QTimer::singleShot(0, [this] {
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
     createWindows();
     FirstPaint probe(start);
-    frmMain->installEventFilter(&probe);
+    app.installEventFilter(&probe);
     frmMain->show();
     QApplication::exec();
     destroyWindows();
