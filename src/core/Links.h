@@ -36,7 +36,8 @@ std::string percentEncode(std::u16string_view text);
 std::u16string searchUrl(const Link &link, std::u16string_view rawText);
 
 // The displayed lines joined by "%0A", each encoded and cut to its first 4096
-// characters. Blank text (only characters up to U+0020) gives the empty string.
+// characters (4095 where the 4096th would split a surrogate pair). Blank text (only
+// characters up to U+0020) gives the empty string.
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines);
 
 } // namespace qirvan
