@@ -125,12 +125,17 @@ std::u16string searchUrl(const Link &l, std::u16string_view rawText)
     return linkPrefix(l) + ascii(percentEncode(rawText));
 }
 
+bool isBlankText(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c > u' ')
+            return false;
+    return true;
+}
+
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines)
 {
-    bool blank = true;
-    for (char16_t c : wholeText)
-        blank = blank && c <= u' ';
-    if (blank)
+    if (isBlankText(wholeText))
         return {};
     std::u16string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
