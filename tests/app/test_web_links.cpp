@@ -15,9 +15,18 @@ using WebLinks = WindowsFixture;
 
 namespace {
 
-QString host(const char *h) { return QString::fromUtf8(h); }
-QString redirector(const char *path) { return "http://" + host(qirvan::settings::portalHost) + path; }
-QString translate(const char *language) { return "https://" + host(qirvan::settings::translateHost) + "/#auto/" + language + "/"; }
+QString host(const char *h)
+{
+    return QString::fromUtf8(h);
+}
+QString redirector(const char *path)
+{
+    return "http://" + host(qirvan::settings::portalHost) + path;
+}
+QString translate(const char *language)
+{
+    return "https://" + host(qirvan::settings::translateHost) + "/#auto/" + language + "/";
+}
 
 // Clicks a control of the main window the way the user does: in the middle of the part
 // that shows (a click zone may reach past the bottom of its strip).
@@ -56,9 +65,13 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
     };
     const Control controls[] = {
         {"SpeedButton93", frmMain->Panel5, {631, 0, 43, 41}, "http://" + host(googleHost) + "/#hl=fr&q=" + raw},
-        {"SpeedButton94", frmMain->Panel5, {593, 0, 43, 41},
+        {"SpeedButton94",
+         frmMain->Panel5,
+         {593, 0, 43, 41},
          "http://" + host(youtubeHost) + "/results?search_type=&search_query=" + raw},
-        {"SpeedButton92", frmMain->Panel5, {555, 0, 43, 41},
+        {"SpeedButton92",
+         frmMain->Panel5,
+         {555, 0, 43, 41},
          "http://" + host(wikipediaHost) + QStringLiteral("/w/index.php?title=خاص%3Aبحث&search=") + raw},
         {"SpeedButton103", frmMain->Panel5, {515, 0, 43, 41}, "https://" + host(facebookHost) + "/search.php?q=" + raw},
         {"SpeedButton95", frmMain->Panel4, {2, 43, 96, 29}, translate("ar") + lines},

@@ -12,7 +12,10 @@ using namespace qirvan;
 
 namespace {
 
-std::u16string u16(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
+std::u16string u16(std::string_view ascii)
+{
+    return {ascii.begin(), ascii.end()};
+}
 
 std::string narrow(const std::u16string &s)
 {
@@ -66,7 +69,9 @@ TEST(LinkTable, EveryRowWithItsPrefix)
 
     // What each row carries after its prefix.
     for (const Link &l : linkTable()) {
-        const Appended expected = l.row <= 4 ? Appended::RawText : l.row <= 11 ? Appended::DisplayedLines : Appended::Nothing;
+        const Appended expected = l.row <= 4    ? Appended::RawText
+                                  : l.row <= 11 ? Appended::DisplayedLines
+                                                : Appended::Nothing;
         EXPECT_EQ(l.appended, expected) << "row " << l.row;
     }
     EXPECT_EQ(linkPrefix(link(13)), linkPrefix(link(20))) << "the logo and the About link open the same page";
@@ -101,8 +106,11 @@ TEST(LinkUrls, TextIsEncodedAsUtf8AndLinesJoined)
         {"plus", u"C++", {u"C++"}, u"C%2B%2B", u"C%2B%2B"},
         {"unreserved kept", u"a-Z_0.9~", {u"a-Z_0.9~"}, u"a-Z_0.9~", u"a-Z_0.9~"},
         {"url syntax", u"?q=/:@", {u"?q=/:@"}, u"%3Fq%3D%2F%3A%40", u"%3Fq%3D%2F%3A%40"},
-        {"arabic", u"\u0633\u0644\u0627\u0645", {u"\u0633\u0644\u0627\u0645"}, // سلام
-         u"%D8%B3%D9%84%D8%A7%D9%85", u"%D8%B3%D9%84%D8%A7%D9%85"},
+        {"arabic",
+         u"\u0633\u0644\u0627\u0645",
+         {u"\u0633\u0644\u0627\u0645"}, // سلام
+         u"%D8%B3%D9%84%D8%A7%D9%85",
+         u"%D8%B3%D9%84%D8%A7%D9%85"},
         {"beyond the first plane", u"\U0001F600", {u"\U0001F600"}, u"%F0%9F%98%80", u"%F0%9F%98%80"},
         {"half a surrogate pair", u"x\xD83D", {u"x\xD83D"}, u"x%EF%BF%BD", u"x%EF%BF%BD"},
         {"line of 5000 cut at 4096", a5000, {a5000}, a5000, a4096},
