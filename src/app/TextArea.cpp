@@ -51,18 +51,54 @@ QString TextArea::text() const
 
 void TextArea::setText(const QString &text) { setPlainText(text); }
 
-int TextArea::displayedLineCount() const
+namespace {
+
+// Calls visit(block, start, length) for each displayed line in order: every hard line
+// and every wrap point starts one; an empty last line (or an empty text) is skipped.
+template <typename Visit>
+void forEachDisplayedLine(const QTextDocument *document, Visit visit)
 {
     // Only the visible blocks are laid out by the box; asking for a block's rectangle
     // lays that block out at the current width.
-    auto *layout = document()->documentLayout();
-    int lines = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    auto *layout = document->documentLayout();
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        const int textLength = b.length() - 1;
+        if (textLength == 0 && !b.next().isValid())
+            break;
         layout->blockBoundingRect(b);
-        lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+        const QTextLayout *lines = b.layout();
+        if (!lines || lines->lineCount() == 0) {
+            visit(b, 0, textLength);
+            continue;
+        }
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            visit(b, line.textStart(), line.textLength());
+        }
     }
-    if (document()->lastBlock().length() <= 1)
-        --lines; // the empty last line
+}
+
+} // namespace
+
+int TextArea::displayedLineCount() const
+{
+    int count = 0;
+    forEachDisplayedLine(document(), [&](const QTextBlock &, int, int) { ++count; });
+    return count;
+}
+
+QStringList TextArea::displayedLines() const
+{
+    QStringList lines;
+    QTextBlock current;
+    QString blockText;
+    forEachDisplayedLine(document(), [&](const QTextBlock &block, int start, int length) {
+        if (block != current) {
+            current = block;
+            blockText = block.text();
+        }
+        lines.append(blockText.mid(start, length));
+    });
     return lines;
 }
 

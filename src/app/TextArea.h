@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
     // Lines as displayed: hard breaks and wrap points each start one; an empty last
     // line is not counted.
     int displayedLineCount() const;
+    // The text of each of those lines, as laid out at the current width, hard breaks
+    // left out; lines scrolled out of view included.
+    QStringList displayedLines() const;
     void scrollByLines(int lines);
     // Caret at a position counted in UTF-16 units with a break counting 2; no selection.
     void setCaret(int position);

@@ -85,6 +85,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window)
 
     buildPanels();
     buildToolbar();
+    buildWebLinks();
 
     resize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -176,6 +177,8 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    bool CanClose = true;
+    runGuarded([&] { FormCloseQuery(CanClose); });
     event->accept();
     // The program ends with its main window, whatever other windows are open.
     QCoreApplication::quit();

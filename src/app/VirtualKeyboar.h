@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QWidget>
 
+class QAbstractButton;
 class QPushButton;
 class QToolButton;
 class Picture;
@@ -33,6 +34,15 @@ public:
     void SpeedButton102Click();
     void SpeedButton104Click();
 
+    // Web look-ups and outbound links (WebLinks.cpp).
+    // The text's displayed lines joined by "%0A", each encoded for a URL; "" for a blank text.
+    QString docline() const;
+    // The one click handler of the search, translate and link controls: opens the row
+    // of the link table (1 to 16) with the text it carries.
+    void LinkClick(int row);
+    // Every request to close the window: opens the two closing pages, grants the close.
+    void FormCloseQuery(bool &CanClose);
+
     TextArea *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
     QFrame *Panel2 = nullptr;
@@ -45,6 +55,14 @@ public:
     QPushButton *BtnActive = nullptr;
     QPushButton *BitBtn1 = nullptr;
     Picture *Image4 = nullptr;
+    // Search group of the toolbar, translate column, link strip.
+    QAbstractButton *SpeedButton92 = nullptr, *SpeedButton93 = nullptr, *SpeedButton94 = nullptr;
+    QAbstractButton *SpeedButton103 = nullptr;
+    QAbstractButton *SpeedButton95 = nullptr, *SpeedButton96 = nullptr, *SpeedButton97 = nullptr;
+    QAbstractButton *SpeedButton98 = nullptr, *SpeedButton99 = nullptr, *SpeedButton100 = nullptr;
+    QAbstractButton *SpeedButton101 = nullptr;
+    QAbstractButton *SpeedButton105 = nullptr, *SpeedButton106 = nullptr, *SpeedButton107 = nullptr;
+    Picture *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +74,7 @@ private:
     void FormShow();
     void buildToolbar();
     void buildPanels();
+    void buildWebLinks();
     void updateModeButtons();
     bool shown_ = false;
 };

@@ -125,18 +125,30 @@ std::u16string searchUrl(const Link &l, std::u16string_view rawText)
     return linkPrefix(l) + ascii(percentEncode(rawText));
 }
 
+bool isBlankText(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c > u' ')
+            return false;
+    return true;
+}
+
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines)
 {
-    bool blank = true;
-    for (char16_t c : wholeText)
-        blank = blank && c <= u' ';
-    if (blank)
+    if (isBlankText(wholeText))
         return {};
     std::u16string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += u"%0A";
-        out += ascii(percentEncode(std::u16string_view(lines[i]).substr(0, maxLineLength)));
+        std::u16string_view line(lines[i]);
+        if (line.size() > maxLineLength) {
+            // Cut at 4096 units, but never through a surrogate pair: half a character
+            // would reach the browser as a replacement mark.
+            const bool splitsPair = line[maxLineLength - 1] >= 0xD800 && line[maxLineLength - 1] <= 0xDBFF;
+            line = line.substr(0, splitsPair ? maxLineLength - 1 : maxLineLength);
+        }
+        out += ascii(percentEncode(line));
     }
     return out;
 }

@@ -35,8 +35,12 @@ std::string percentEncode(std::u16string_view text);
 // The prefix followed by the raw text, encoded.
 std::u16string searchUrl(const Link &link, std::u16string_view rawText);
 
+// True when the text holds nothing but characters up to U+0020 (spaces, tabs, breaks).
+bool isBlankText(std::u16string_view text);
+
 // The displayed lines joined by "%0A", each encoded and cut to its first 4096
-// characters. Blank text (only characters up to U+0020) gives the empty string.
+// characters (4095 where the 4096th would split a surrogate pair). Blank text (only
+// characters up to U+0020) gives the empty string.
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines);
 
 } // namespace qirvan

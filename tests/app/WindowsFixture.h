@@ -5,6 +5,7 @@
 #include "TextArea.h"
 #include "VirtualKeyboar.h"
 #include "platform/ErrorBox.h"
+#include "platform/OpenLink.h"
 #include "unitconfig.h"
 #include "unitupdate.h"
 
@@ -14,12 +15,13 @@
 #include <vector>
 
 // The four windows as the program creates them, with the main window shown and the
-// error box replaced by a recorder.
+// error box and the link opener replaced by recorders.
 class WindowsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setErrorBoxPresenter([this](const QString &title, const QString &text) { errorBoxes.push_back({title, text}); });
+        setLinkOpener([this](const QString &url) { openedLinks.push_back(url); });
         createWindows();
         frmMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frmMain));
@@ -30,6 +32,7 @@ protected:
     {
         destroyWindows();
         setErrorBoxPresenter({});
+        setLinkOpener({});
     }
 
     TextArea *memo() const { return frmMain->Memo1; }
@@ -39,4 +42,5 @@ protected:
 
     struct Box { QString title, text; };
     std::vector<Box> errorBoxes;
+    std::vector<QString> openedLinks;
 };
