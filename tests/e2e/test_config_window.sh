@@ -13,11 +13,12 @@ cleanup() {
   local rc=$?
   set +e
   [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [ -n "${QIRVAN_XVFB_PID:-}" ] && kill "$QIRVAN_XVFB_PID" 2>/dev/null
+  [ -n "${QIRVAN_XVFB_PID:-}" ] && kill "$QIRVAN_XVFB_PID" 2>/dev/null && wait "$QIRVAN_XVFB_PID" 2>/dev/null
   rm -rf "$work"
   exit "$rc"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 qirvan_start_xvfb 70
 
 # Waits for a window whose title matches, prints its id.
