@@ -1,16 +1,355 @@
 #include "unitconfig.h"
 
+#include "Error.h"
+#include "KeyTableModel.h"
+#include "KeyboardFile.h"
+#include "Picture.h"
+#include "platform/ErrorBox.h"
+#include "platform/OpenLink.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTextOption>
+
 TFormconfig *Formconfig = nullptr;
+
+namespace {
+
+constexpr int clientWidth = 675;
+constexpr int clientHeight = 460;
+constexpr int bottomBarHeight = 48;
+constexpr int buttonBarHeight = 41;
+constexpr int captionBarHeight = 23;
+constexpr int helpHeight = 89;
+// A cell of 40 × 24 pixels plus the 1-pixel grid line on its right and bottom.
+constexpr int cellWidth = 40 + 1;
+constexpr int cellHeight = 24 + 1;
+
+const QColor teal(0, 128, 128);
+
+struct FileFilter {
+    QString description;
+    QString pattern;
+};
+const QList<FileFilter> openFilters = {{QStringLiteral("fichier Qirvan"), QStringLiteral("*.clav")},
+                                       {QStringLiteral("Tous les fichiers"), QStringLiteral("*")}};
+const QList<FileFilter> saveFilters = {
+    {QStringLiteral("fichier Qirvan  (ajouter l'extension .clav)"), QStringLiteral("*.clav")},
+    {QStringLiteral("Tous les fichiers"), QStringLiteral("*")}};
+
+// The dialog's list of file types, where the user picks a filter.
+QComboBox *fileTypes(QFileDialog *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+}
+
+const QString helpText = QStringLiteral("إستخدم  ' (المقابل ل 4) لتحويل  الحروف:\n"
+                                        "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
+                                        "تحويل ى إلى ئ ...إلخ\n"
+                                        "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes");
+
+QFont tahoma(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFrame *makePanel(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+// A plain button with a 32 × 32 picture left of its caption that never takes the focus,
+// so the grid keeps it (and its editor its text) while the button works.
+QPushButton *makePictureButton(QWidget *parent, const char *name, int x, const QString &caption, const QString &picture)
+{
+    auto *button = new QPushButton(QIcon(picture), caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(x, 3, 209, 36);
+    return button;
+}
+
+QFileDialog *makeFileDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode,
+                            const QList<FileFilter> &filters)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QLatin1String(name));
+    // Qt's own dialog everywhere: the same dialog on every desktop, and one that keeps
+    // the name exactly as typed.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(QFileDialog::AnyFile); // the window itself checks that the file exists
+    QStringList nameFilters;
+    for (const FileFilter &f : filters)
+        nameFilters << f.description + QStringLiteral(" (") + f.pattern + QLatin1Char(')');
+    dialog->setNameFilters(nameFilters);
+    // Qt tidies the descriptions (it folds doubled spaces); the list shows ours as written.
+    if (QComboBox *types = fileTypes(dialog)) {
+        for (int i = 0; i < filters.size() && i < types->count(); ++i)
+            types->setItemText(i, filters[i].description);
+    }
+    dialog->setDefaultSuffix(QString()); // no extension is ever added
+    const bool save = mode == QFileDialog::AcceptSave;
+    if (save)
+        dialog->setOption(QFileDialog::DontConfirmOverwrite); // the window refuses existing names itself
+    dialog->setWindowTitle(save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir"));
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("Enregistrer") : QStringLiteral("Ouvrir"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+    return dialog;
+}
+
+std::string filePath(const QString &fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+} // namespace
 
 TFormconfig::TFormconfig(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Formconfig"));
     setWindowTitle(QStringLiteral("Configuration"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(675, 460);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+    setFont(tahoma(11, false));
+    setFixedSize(clientWidth, clientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+
+    buildPanels();
+    buildGrid();
+    buildDialogs();
+    setTabOrder(Grid1, Memo1);
+    setTabOrder(Memo1, Button1);
+    setTabOrder(Button1, Grid1);
     FormCreate();
 }
 
-void TFormconfig::FormCreate() { SetZoziridConfig(); }
+void TFormconfig::buildPanels()
+{
+    Panel2 = makePanel(this, "Panel2", {0, clientHeight - bottomBarHeight, clientWidth, bottomBarHeight});
+    Button1 = new QPushButton(QStringLiteral("Ok!"), Panel2);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(284, 5, 83, 35);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel2);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
+    Image4->setCursor(Qt::PointingHandCursor);
+    connect(Image4, &Picture::clicked, this, guarded([this] { Image4Click(); }));
 
-void TFormconfig::SetZoziridConfig() { qirvan::setDefaultLayout(KeyTable); }
+    Panel1 = makePanel(this, "Panel1", {0, 0, clientWidth, clientHeight - bottomBarHeight});
+    const int inner = clientWidth - 2;
+    Panel3 = makePanel(Panel1, "Panel3", {1, 1, inner, buttonBarHeight});
+    SpeedButton3 = makePictureButton(Panel3, "SpeedButton3", 8, QStringLiteral("Enregistrer le clavier"),
+                                     QStringLiteral(":/pictures/floppy-disk.svg"));
+    SpeedButton2 = makePictureButton(Panel3, "SpeedButton2", 232, QStringLiteral("Ouvrir un Qirvan personel"),
+                                     QStringLiteral(":/pictures/folder-open.svg"));
+    SpeedButton1 = makePictureButton(Panel3, "SpeedButton1", 459, QStringLiteral("Ta3reeb (Valeurs par défaut)"),
+                                     QStringLiteral(":/pictures/keyboard-ain.svg"));
+    connect(SpeedButton1, &QPushButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QPushButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+
+    Panel5 = new QLabel(
+        QStringLiteral(
+            "Vous pouvez changer les touches de votre Qirvan puis enregistrer le fichier! يمكن تغيير قيمة الحروف  "),
+        Panel1);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setGeometry(1, 1 + buttonBarHeight, inner, captionBarHeight);
+
+    const int panel1Height = clientHeight - bottomBarHeight;
+    Panel4 = makePanel(Panel1, "Panel4", {1, panel1Height - 1 - helpHeight, inner, helpHeight});
+    Memo1 = new QPlainTextEdit(Panel4);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(1, 1, inner - 2, helpHeight - 2);
+    Memo1->setFont(tahoma(15, true));
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Text, teal);
+    Memo1->setPalette(memoPalette);
+    Memo1->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = Memo1->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight);
+    Memo1->document()->setDefaultTextOption(option);
+    // The four help lines just fill the box: no scroll bar for the few pixels that the
+    // Arabic fonts need beyond them.
+    Memo1->document()->setDocumentMargin(2);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(helpText);
+}
+
+void TFormconfig::buildGrid()
+{
+    const int top = 1 + buttonBarHeight + captionBarHeight;
+    const int bottom = clientHeight - bottomBarHeight - 1 - helpHeight;
+    Grid1 = new QTableView(Panel1);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(1, top, clientWidth - 2, bottom - top);
+    Grid1->setFont(tahoma(13, true));
+    QPalette gridPalette = Grid1->palette();
+    gridPalette.setColor(QPalette::Text, teal);
+    Grid1->setPalette(gridPalette);
+
+    Grid1->horizontalHeader()->hide();
+    Grid1->verticalHeader()->hide();
+    for (QHeaderView *header : {Grid1->horizontalHeader(), Grid1->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsMovable(false);
+    }
+    Grid1->horizontalHeader()->setDefaultSectionSize(cellWidth);
+    Grid1->verticalHeader()->setDefaultSectionSize(cellHeight);
+    Grid1->setShowGrid(true);
+    Grid1->setGridStyle(Qt::SolidLine);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid1->setTabKeyNavigation(false); // Tab leaves the grid for the help text
+    Grid1->setWordWrap(false);
+
+    model_ = new KeyTableModel(KeyTable, this);
+    Grid1->setModel(model_);
+    Grid1->setItemDelegate(new KeyTableDelegate(Grid1));
+    connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            runGuarded([&] { Grid1SelectCell(current.column(), current.row()); });
+    });
+    Grid1->setCurrentIndex(model_->index(0, 0));
+}
+
+void TFormconfig::buildDialogs()
+{
+    OpenDialog1 = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
+    SaveDialog1 = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
+}
+
+void TFormconfig::FormCreate()
+{
+    SetZoziridConfig();
+}
+
+void TFormconfig::SetZoziridConfig()
+{
+    qirvan::setDefaultLayout(KeyTable);
+    if (model_)
+        model_->tableChanged();
+}
+
+void TFormconfig::showEvent(QShowEvent *event)
+{
+    model_->tableChanged(); // the table may have been changed from outside meanwhile
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Grid1->setFocus();
+    }
+}
+
+void TFormconfig::Grid1SelectCell(int ACol, int /*ARow*/)
+{
+    Grid1->setEditTriggers(qirvan::KeyTable::isValueColumn(ACol)
+                               ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed
+                               : QAbstractItemView::NoEditTriggers);
+}
+
+QString TFormconfig::chooseFile(QFileDialog *dialog)
+{
+    dialog->setDirectory(QCoreApplication::applicationDirPath());
+    dialog->selectFile(QString());
+    // Every time the dialog opens, the first filter is the one in use.
+    if (QComboBox *types = fileTypes(dialog); types && types->currentIndex() != 0) {
+        types->setCurrentIndex(0);
+        emit types->activated(0);
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
+}
+
+void TFormconfig::LoadStringGrid(const QString &FileName)
+{
+    try {
+        qirvan::loadKeyboardFile(KeyTable, filePath(FileName));
+    } catch (...) {
+        model_->tableChanged(); // show whatever was read before the failure
+        throw;
+    }
+    model_->tableChanged();
+}
+
+void TFormconfig::SaveStringGrid(const QString &FileName)
+{
+    try {
+        qirvan::saveKeyboardFile(KeyTable, filePath(FileName), qirvan::SaveMode::CreateNew);
+    } catch (...) {
+        model_->tableChanged(); // the cells cut before the failure stay cut
+        throw;
+    }
+    model_->tableChanged();
+}
+
+void TFormconfig::SpeedButton1Click()
+{
+    SetZoziridConfig();
+}
+
+void TFormconfig::SpeedButton2Click()
+{
+    const QString fileName = chooseFile(OpenDialog1);
+    if (fileName.isEmpty())
+        return;
+    if (!qirvan::fileExists(filePath(fileName)))
+        throw qirvan::Error(qirvan::keyboardFileMissingMessage);
+    LoadStringGrid(fileName);
+}
+
+void TFormconfig::SpeedButton3Click()
+{
+    const QString fileName = chooseFile(SaveDialog1);
+    if (fileName.isEmpty())
+        return;
+    if (qirvan::fileExists(filePath(fileName)))
+        throw qirvan::Error(qirvan::keyboardFileExistsMessage);
+    SaveStringGrid(fileName);
+}
+
+void TFormconfig::Button1Click()
+{
+    hide();
+}
+
+void TFormconfig::Image4Click()
+{
+    OpenLinkRow(18);
+}

@@ -1,0 +1,116 @@
+#include "KeyTableModel.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+const QColor labelCream(255, 251, 240);
+
+} // namespace
+
+KeyTableModel::KeyTableModel(qirvan::KeyTable &table, QObject *parent)
+    : QAbstractTableModel(parent), table_(table), shownColumns_(table.columnCount()), shownRows_(table.rowCount())
+{
+}
+
+int KeyTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : shownRows_;
+}
+
+int KeyTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : shownColumns_;
+}
+
+QVariant KeyTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromStdU16String(table_.cell(index.column(), index.row()));
+    return {};
+}
+
+bool KeyTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !qirvan::KeyTable::isValueColumn(index.column()))
+        return false;
+    const std::u16string text = value.toString().toStdU16String();
+    if (table_.cell(index.column(), index.row()) == text)
+        return true;
+    table_.setCell(index.column(), index.row(), text);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags KeyTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (qirvan::KeyTable::isValueColumn(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void KeyTableModel::tableChanged()
+{
+    const int columns = table_.columnCount();
+    const int rows = table_.rowCount();
+    if (columns < shownColumns_) {
+        beginRemoveColumns({}, columns, shownColumns_ - 1);
+        shownColumns_ = columns;
+        endRemoveColumns();
+    } else if (columns > shownColumns_) {
+        beginInsertColumns({}, shownColumns_, columns - 1);
+        shownColumns_ = columns;
+        endInsertColumns();
+    }
+    if (rows < shownRows_) {
+        beginRemoveRows({}, rows, shownRows_ - 1);
+        shownRows_ = rows;
+        endRemoveRows();
+    } else if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
+    }
+    emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void KeyTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (qirvan::KeyTable::isValueColumn(index.column())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // A label: cream, selected or not, its text 2 pixels in from the top-left corner.
+    painter->save();
+    painter->fillRect(option.rect, labelCream);
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
+    const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+    painter->restore();
+}
+
+QWidget *KeyTableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        connect(line, &QLineEdit::textEdited, this,
+                [this, line] { emit const_cast<KeyTableDelegate *>(this)->commitData(line); });
+    }
+    return editor;
+}
+
+void KeyTableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    // Our own commits come back as data changes; leave the editor (and its caret) alone.
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}

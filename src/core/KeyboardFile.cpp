@@ -1,0 +1,508 @@
+#include "KeyboardFile.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qirvan {
+
+namespace {
+
+constexpr size_t bufferSize = 64 * 1024;
+constexpr int endOfFile = -1;
+constexpr char ctrlZ = 0x1A; // the old end-of-file mark: nothing after it is read
+
+const char *const badNumberMessage = "Saisie numérique incorrecte";
+const char *const tooLargeMessage = "Fichier clavier trop grand : plus de 1000000 cases";
+
+// Closes the file on every path; the success paths close it themselves to see errors.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now; returns 0 or the error number.
+    int close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        // On Linux the descriptor is gone even when close() is interrupted.
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string parentFolder(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFolder(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The operating system's error as the user reads it.
+[[noreturn]] void throwFileError(int err, const std::string &path)
+{
+    switch (err) {
+    case ENOENT:
+        if (isFolder(parentFolder(path)))
+            throw Error("Impossible de trouver le fichier spécifié");
+        [[fallthrough]];
+    case ENOTDIR:
+        throw Error("Nom de fichier incorrect - le dossier « " + parentFolder(path) + " » n'existe pas");
+    case ENAMETOOLONG:
+        throw Error("Nom de fichier incorrect - nom trop long");
+    case EMFILE:
+    case ENFILE:
+        throw Error("Trop de fichiers ouverts");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        throw Error("Accès au fichier refusé");
+    default:
+        throw Error("Erreur E/S " + std::to_string(err));
+    }
+}
+
+// Bytes from a file or from memory. Ctrl-Z and the end of the data both end it, for good.
+class ByteSource {
+  public:
+    explicit ByteSource(std::string_view bytes) : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    ByteSource(int fd, const std::string &path) : fd_(fd), path_(&path), buffer_(bufferSize) {}
+
+    int peek()
+    {
+        if (pos_ == end_ && !refill())
+            return endOfFile;
+        if (*pos_ == ctrlZ) {
+            ended_ = true;
+            pos_ = end_;
+            return endOfFile;
+        }
+        return static_cast<unsigned char>(*pos_);
+    }
+    int get()
+    {
+        const int b = peek();
+        if (b != endOfFile)
+            ++pos_;
+        return b;
+    }
+
+    // One line: up to LF, which is consumed; every CR is dropped. Empty once ended.
+    void readLine(std::string &line)
+    {
+        line.clear();
+        for (;;) {
+            if (pos_ == end_ && !refill())
+                return;
+            const char *start = pos_;
+            for (const char *p = pos_; p != end_; ++p) {
+                const char c = *p;
+                if (c == '\n') {
+                    line.append(start, p);
+                    pos_ = p + 1;
+                    return;
+                }
+                if (c == '\r') {
+                    line.append(start, p);
+                    start = p + 1;
+                } else if (c == ctrlZ) {
+                    line.append(start, p);
+                    ended_ = true;
+                    pos_ = end_;
+                    return;
+                }
+            }
+            line.append(start, end_);
+            pos_ = end_;
+        }
+    }
+
+  private:
+    bool refill()
+    {
+        if (ended_ || fd_ < 0) {
+            ended_ = true;
+            return false;
+        }
+        ssize_t n;
+        do
+            n = ::read(fd_, buffer_.data(), buffer_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            throwFileError(errno, *path_);
+        if (n == 0) {
+            ended_ = true;
+            return false;
+        }
+        pos_ = buffer_.data();
+        end_ = pos_ + n;
+        return true;
+    }
+
+    const char *pos_ = nullptr;
+    const char *end_ = nullptr;
+    bool ended_ = false;
+    int fd_ = -1;
+    const std::string *path_ = nullptr;
+    std::vector<char> buffer_;
+};
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A count token: optional sign, then decimal digits or $, x, X, 0x, 0X and at most
+// eight significant hexadecimal digits read as 32-bit two's complement.
+std::optional<int32_t> parseCount(std::string_view t)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (t.size() - i >= 2 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    } else if (i < t.size() && (t[i] == '$' || t[i] == 'x' || t[i] == 'X')) {
+        hex = true;
+        ++i;
+    }
+    if (i == t.size())
+        return std::nullopt;
+
+    if (hex) {
+        uint32_t v = 0;
+        int significant = 0;
+        for (; i < t.size(); ++i) {
+            const int d = hexDigit(t[i]);
+            if (d < 0)
+                return std::nullopt;
+            if ((significant > 0 || d != 0) && ++significant > 8)
+                return std::nullopt;
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        return static_cast<int32_t>(negative ? 0u - v : v);
+    }
+
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > 2147483648LL)
+            return std::nullopt; // too large whatever the sign; also keeps v from overflowing
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+// Skips blanks and control bytes across lines, takes a token of at most 32 bytes, then
+// skips the rest of its line. The end of the file before any token reads as 0.
+int32_t readCount(ByteSource &src)
+{
+    int b;
+    while ((b = src.peek()) != endOfFile && b <= 32)
+        src.get();
+    if (b == endOfFile)
+        return 0;
+    std::string token;
+    while ((b = src.peek()) != endOfFile && b > 32 && token.size() < 32)
+        token.push_back(static_cast<char>(src.get()));
+    while ((b = src.get()) != endOfFile && b != '\n') {
+    }
+    const auto value = parseCount(token);
+    if (!value)
+        throw Error(badNumberMessage);
+    return *value;
+}
+
+void appendUtf16(std::u16string &out, char32_t cp)
+{
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD, as the
+// Unicode standard recommends; overlong forms and surrogates are ill-formed.
+std::u16string decodeUtf8(std::string_view s)
+{
+    // One UTF-16 unit per lead byte, two for a four-byte lead: the text's own size for
+    // well-formed input, so a loaded cell carries no spare room.
+    size_t units = 0;
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    std::u16string out;
+    out.reserve(units);
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        int need;
+        unsigned char lo = 0x80, hi = 0xBF;
+        char32_t cp;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            need = 1;
+            cp = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            need = 2;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0)
+                lo = 0xA0;
+            else if (b0 == 0xED)
+                hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            need = 3;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0)
+                lo = 0x90;
+            else if (b0 == 0xF4)
+                hi = 0x8F;
+        } else {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        int k = 1;
+        for (; k <= need; ++k) {
+            if (i + k >= s.size())
+                break;
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF))
+                break;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (k <= need) {
+            out.push_back(u'\uFFFD');
+            i += k;
+            continue;
+        }
+        appendUtf16(out, cp);
+        i += need + 1;
+    }
+    return out;
+}
+
+bool isHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate is written as U+FFFD.
+void appendUtf8(std::string &out, std::u16string_view s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (isHighSurrogate(s[i]) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (isHighSurrogate(s[i]) || isLowSurrogate(s[i])) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+// The first character of a cell: one code unit, or a whole surrogate pair, so the
+// cut never leaves half a character that no UTF-8 file can hold.
+size_t firstCharacterLength(const std::u16string &cell)
+{
+    if (cell.size() >= 2 && isHighSurrogate(cell[0]) && isLowSurrogate(cell[1]))
+        return 2;
+    return std::min<size_t>(cell.size(), 1);
+}
+
+void readTable(KeyTable &table, ByteSource &src)
+{
+    const int32_t columns = readCount(src);
+    if (std::max(columns, 1) > maxKeyboardFileCells)
+        throw Error(tooLargeMessage);
+    int32_t rows;
+    try {
+        rows = readCount(src);
+    } catch (...) {
+        table.setColumnCount(columns); // the first count stands even when the second fails
+        throw;
+    }
+    // 64-bit product of two 32-bit counts: cannot overflow.
+    if (static_cast<int64_t>(std::max(columns, 1)) * std::max(rows, 1) > maxKeyboardFileCells) {
+        throw Error(tooLargeMessage);
+    }
+    table.setColumnCount(columns);
+    table.setRowCount(rows);
+
+    std::string line;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            src.readLine(line);
+            table.setCell(c, r, decodeUtf8(line));
+        }
+    }
+}
+
+// Cuts and encodes the table, handing full buffers to the sink as it goes.
+void writeTable(KeyTable &table, const std::function<void(std::string &)> &flush)
+{
+    std::string out;
+    out.reserve(bufferSize + 64);
+    out += std::to_string(table.columnCount()) + "\r\n";
+    out += std::to_string(table.rowCount()) + "\r\n";
+    for (int c = 0; c < table.columnCount(); ++c) {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const std::u16string &cell = table.cell(c, r);
+            if (const size_t keep = firstCharacterLength(cell); keep < cell.size())
+                table.setCell(c, r, cell.substr(0, keep));
+            appendUtf8(out, table.cell(c, r));
+            out += "\r\n";
+            if (out.size() >= bufferSize)
+                flush(out);
+        }
+    }
+    flush(out);
+}
+
+void writeAll(int fd, const std::string &bytes, const std::string &path)
+{
+    const char *p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwFileError(errno, path);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+} // namespace
+
+void readKeyboardFile(KeyTable &table, std::string_view bytes)
+{
+    ByteSource src(bytes);
+    readTable(table, src);
+}
+
+std::string writeKeyboardFile(KeyTable &table)
+{
+    std::string all;
+    writeTable(table, [&all](std::string &chunk) {
+        all += chunk;
+        chunk.clear();
+    });
+    return all;
+}
+
+void loadKeyboardFile(KeyTable &table, const std::string &path)
+{
+    // Non-blocking so that a pipe cannot hang the open; only plain files are read, so
+    // that neither a folder nor an endless device such as /dev/zero can be loaded.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0)
+        throwFileError(errno, path);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        throwFileError(errno, path);
+    if (!S_ISREG(st.st_mode))
+        throwFileError(S_ISDIR(st.st_mode) ? EISDIR : EACCES, path);
+
+    ByteSource src(file.get(), path);
+    readTable(table, src);
+    if (const int err = file.close())
+        throwFileError(err, path);
+}
+
+void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (mode == SaveMode::CreateNew ? O_EXCL : O_TRUNC);
+    FileDescriptor file(::open(path.c_str(), flags, 0666));
+    if (file.get() < 0) {
+        if (errno == EEXIST && mode == SaveMode::CreateNew)
+            throw Error(keyboardFileExistsMessage);
+        throwFileError(errno, path);
+    }
+    writeTable(table, [&](std::string &chunk) {
+        writeAll(file.get(), chunk, path);
+        chunk.clear();
+    });
+    if (const int err = file.close())
+        throwFileError(err, path);
+}
+
+bool fileExists(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace qirvan

@@ -1,0 +1,368 @@
+#include "WindowsFixture.h"
+
+#include "KeyboardFile.h"
+#include "Links.h"
+#include "Picture.h"
+#include "platform/OpenLink.h"
+#include "qirvan/BuildSettings.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QColor cream(255, 251, 240);
+
+// Types text as a keyboard layout would deliver it, Arabic included (QTest::keyClicks
+// only knows Latin-1). The keys go where the focus is, as it moves: into the editor
+// once the first key has opened it.
+void typeText(QWidget *widget, const QString &text, bool followFocus = true)
+{
+    for (const QChar c : text) {
+        QWidget *target = followFocus && QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+class ConfigWindow : public WindowsFixture {
+  protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Formconfig));
+        Formconfig->activateWindow();
+        QApplication::processEvents();
+    }
+
+    QTableView *grid() const { return Formconfig->Grid1; }
+    qirvan::KeyTable &table() const { return Formconfig->KeyTable; }
+    QString shown(int column, int row) const { return grid()->model()->index(row, column).data().toString(); }
+
+    void select(int column, int row)
+    {
+        grid()->setFocus();
+        grid()->setCurrentIndex(grid()->model()->index(row, column));
+    }
+
+    // Acts on the file dialog that the click opens, as soon as it is up; returns what the
+    // dialog showed at that moment.
+    struct DialogSeen {
+        QString directory, nameFilter;
+        QStringList nameFilters;
+        bool confirmsOverwrite = true;
+        QString defaultSuffix;
+        QString chosen;
+    };
+    DialogSeen withNextFileDialog(QPushButton *button, const std::function<void(QFileDialog *)> &act)
+    {
+        DialogSeen seen;
+        bool found = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || found)
+                return;
+            found = true;
+            poll.stop();
+            seen.directory = dialog->directory().absolutePath();
+            // The filters as the user reads them in the dialog's type box.
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+                for (int i = 0; i < types->count(); ++i)
+                    seen.nameFilters << types->itemText(i);
+                seen.nameFilter = types->currentText();
+            }
+            seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            seen.defaultSuffix = dialog->defaultSuffix();
+            act(dialog);
+            seen.chosen = dialog->selectedFiles().value(0);
+        });
+        poll.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(found) << "no file dialog came up";
+        return seen;
+    }
+    // Types a name into the dialog's file name box and presses Return, as a user does.
+    static std::function<void(QFileDialog *)> typeName(const QString &name)
+    {
+        return [name](QFileDialog *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->clear();
+            typeText(edit, name, false);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible()) // a completer popup may have taken the Return
+                QTest::keyClick(edit, Qt::Key_Return);
+        };
+    }
+    static void cancel(QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }
+
+    void expectTableIs(const qirvan::KeyTable &expected, const char *why)
+    {
+        EXPECT_EQ(table().columnCount(), expected.columnCount()) << why;
+        EXPECT_EQ(table().rowCount(), expected.rowCount()) << why;
+        for (int c = 0; c < 16; ++c)
+            for (int r = 0; r < 10; ++r)
+                EXPECT_EQ(table().cell(c, r), expected.cell(c, r)) << why << " at " << c << "," << r;
+    }
+
+    QTemporaryDir dir;
+};
+
+QColor pixelIn(QTableView *grid, int column, int row)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    // Bottom-right corner of the cell, away from the text and the grid line.
+    return image.pixelColor(cell.right() - 3, cell.bottom() - 3);
+}
+
+} // namespace
+
+TEST_F(ConfigWindow, ShowsTheTableWithTheProductsTexts)
+{
+    EXPECT_EQ(Formconfig->windowTitle(), QStringLiteral("Configuration"));
+    EXPECT_FALSE(Formconfig->isModal());
+    EXPECT_EQ(Formconfig->size(), QSize(675, 460));
+    EXPECT_EQ(Formconfig->minimumSize(), Formconfig->maximumSize()) << "not resizable";
+    EXPECT_FALSE(Formconfig->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    EXPECT_EQ(Formconfig->SpeedButton3->text(), QStringLiteral("Enregistrer le clavier"));
+    EXPECT_EQ(Formconfig->SpeedButton2->text(), QStringLiteral("Ouvrir un Qirvan personel"));
+    EXPECT_EQ(Formconfig->SpeedButton1->text(), QStringLiteral("Ta3reeb (Valeurs par défaut)"));
+    EXPECT_EQ(Formconfig->Button1->text(), QStringLiteral("Ok!"));
+    EXPECT_EQ(Formconfig->Panel5->text(),
+              QStringLiteral("Vous pouvez changer les touches de votre Qirvan puis enregistrer le fichier! "
+                             "يمكن تغيير قيمة الحروف  "));
+    EXPECT_EQ(Formconfig->Memo1->toPlainText(),
+              QStringLiteral("إستخدم  ' (المقابل ل 4) لتحويل  الحروف:\n"
+                             "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
+                             "تحويل ى إلى ئ ...إلخ\n"
+                             "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes"));
+    for (const QPushButton *b : {Formconfig->SpeedButton1, Formconfig->SpeedButton2, Formconfig->SpeedButton3}) {
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        EXPECT_EQ(b->size(), QSize(209, 36));
+        EXPECT_FALSE(b->icon().isNull());
+    }
+
+    // The grid: the whole 16 × 10 table, no headers, nothing to scroll, (0, 0) selected,
+    // editing off, the focus in the grid.
+    EXPECT_EQ(grid()->model()->columnCount(), 16);
+    EXPECT_EQ(grid()->model()->rowCount(), 10);
+    EXPECT_FALSE(grid()->horizontalHeader()->isVisible() || grid()->verticalHeader()->isVisible());
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible() || grid()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(0, 0));
+    EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid()->hasFocus());
+    EXPECT_EQ(shown(1, 0), QStringLiteral("ا"));
+    EXPECT_EQ(shown(14, 9), QStringLiteral("9"));
+
+    // Label cells are cream, the selected one too; value cells are not.
+    EXPECT_EQ(pixelIn(grid(), 0, 0), cream) << "the selected label cell";
+    EXPECT_EQ(pixelIn(grid(), 14, 3), cream);
+    EXPECT_NE(pixelIn(grid(), 1, 0), cream);
+    EXPECT_NE(pixelIn(grid(), 15, 3), cream);
+
+    // Tab goes round the grid, the help text and Ok!.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Formconfig->Memo1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Formconfig->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+}
+
+TEST_F(ConfigWindow, LargerTablesBringScrollBars)
+{
+    table().setColumnCount(20);
+    Formconfig->SetZoziridConfig(); // any change of the table through the window refreshes the grid
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->model()->columnCount(), 20);
+    EXPECT_TRUE(grid()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ConfigWindow, EditingAValueCellChangesTheNextTypedKey)
+{
+    select(7, 2); // the value of q
+    EXPECT_NE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    typeText(grid(), QStringLiteral("zغ"));
+    EXPECT_EQ(table().cell(7, 2), u"zغ") << "typed as is, never transliterated, and in the table at once";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shown(7, 2), QStringLiteral("zغ"));
+
+    frmMain->activateWindow();
+    memo()->setFocus();
+    type("qa");
+    EXPECT_EQ(text(), QStringLiteral("zا")) << "the key yields the first character of its new value";
+}
+
+TEST_F(ConfigWindow, LabelCellsRefuseEditing)
+{
+    select(6, 2); // the label q
+    EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    typeText(grid(), QStringLiteral("x"));
+    QTest::keyClick(grid(), Qt::Key_F2);
+    const QRect cell = grid()->visualRect(grid()->model()->index(2, 6));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    typeText(grid(), QStringLiteral("y"));
+    EXPECT_EQ(table().cell(6, 2), u"q");
+    EXPECT_EQ(QApplication::focusWidget(), grid()) << "no editor opened";
+    EXPECT_FALSE(grid()->model()->setData(grid()->model()->index(2, 6), QStringLiteral("x")));
+
+    // Hiding and showing keeps the selected cell and the editing state.
+    select(9, 4);
+    QTest::mouseClick(Formconfig->Button1, Qt::LeftButton);
+    EXPECT_FALSE(Formconfig->isVisible());
+    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(Formconfig->isVisible());
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(4, 9));
+    EXPECT_NE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(ConfigWindow, OpenThenCancelChangesNothing)
+{
+    qirvan::KeyTable before = table();
+    // A first visit that picks "all files" and cancels: the next visit starts afresh.
+    withNextFileDialog(Formconfig->SpeedButton2, [](QFileDialog *dialog) {
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        cancel(dialog);
+    });
+    const DialogSeen seen = withNextFileDialog(Formconfig->SpeedButton2, cancel);
+    EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan"), QStringLiteral("Tous les fichiers")}));
+    EXPECT_EQ(seen.nameFilter, seen.nameFilters.value(0));
+    EXPECT_TRUE(errorBoxes.empty());
+    expectTableIs(before, "after a cancelled open");
+    EXPECT_TRUE(Formconfig->isVisible());
+}
+
+TEST_F(ConfigWindow, DefaultsAfterASmallFileKeepItsSize)
+{
+    const QString path = dir.filePath(QStringLiteral("petit.clav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n3\r\nq\r\nw\r\ne\r\n\xD8\xB6\r\nx\r\ny\r\n");
+    file.close();
+    select(1, 2);
+
+    withNextFileDialog(Formconfig->SpeedButton2, typeName(path));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+    EXPECT_EQ(grid()->model()->columnCount(), 2);
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(shown(0, 0), QStringLiteral("q"));
+    EXPECT_EQ(shown(1, 0), QStringLiteral("ض"));
+    EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(2, 1)) << "the selected cell stays where it still is";
+    memo()->setFocus();
+    type("a");
+    EXPECT_EQ(text(), QStringLiteral("ض"));
+
+    QTest::mouseClick(Formconfig->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(table().columnCount(), 2);
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(grid()->model()->columnCount(), 2);
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(shown(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(shown(1, 0), QStringLiteral("ا"));
+}
+
+TEST_F(ConfigWindow, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing)
+{
+    const QString existing = dir.filePath(QStringLiteral("mien.clav"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("seize\r\n10\r\n");
+    file.close();
+    table().setCell(1, 0, u"سش");
+    const qirvan::KeyTable before = table();
+
+    struct Case {
+        QPushButton *button;
+        QString name;
+        QString boxText;
+    };
+    const Case cases[] = {
+        {Formconfig->SpeedButton2, dir.filePath(QStringLiteral("absent.clav")),
+         QStringLiteral("Le fichier du clavier n'existe pas!")},
+        {Formconfig->SpeedButton3, existing,
+         QStringLiteral("Un fichier clavier du meme nom existe déjà veuillez le suprimer ou changer de nom!")},
+        {Formconfig->SpeedButton2, existing, QStringLiteral("Saisie numérique incorrecte.")},
+        {Formconfig->SpeedButton3, dir.filePath(QStringLiteral("absent/k.clav")),
+         QStringLiteral("Nom de fichier incorrect - le dossier « %1 » n'existe pas.")
+             .arg(dir.filePath(QStringLiteral("absent")))},
+    };
+    for (const Case &c : cases) {
+        errorBoxes.clear();
+        const DialogSeen seen = withNextFileDialog(c.button, typeName(c.name));
+        EXPECT_EQ(seen.chosen, c.name);
+        ASSERT_EQ(errorBoxes.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(errorBoxes[0].title, QString::fromUtf8(qirvan::settings::appTitle));
+        EXPECT_EQ(errorBoxes[0].text, c.boxText);
+        expectTableIs(before, qPrintable(c.name));
+        EXPECT_TRUE(Formconfig->isVisible());
+    }
+    QFile again(existing);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("seize\r\n10\r\n")) << "an existing file is never overwritten";
+}
+
+TEST_F(ConfigWindow, SavingCutsLongCellsInTheGridAndAddsNoExtension)
+{
+    select(1, 0);
+    typeText(grid(), QStringLiteral("سش"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(shown(1, 0), QStringLiteral("سش"));
+
+    const QString path = dir.filePath(QStringLiteral("clavier"));
+    const DialogSeen seen = withNextFileDialog(Formconfig->SpeedButton3, typeName(path));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+    EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan  (ajouter l'extension .clav)"),
+                                             QStringLiteral("Tous les fichiers")}));
+    EXPECT_EQ(seen.nameFilter, seen.nameFilters.value(0));
+    EXPECT_FALSE(seen.confirmsOverwrite);
+    EXPECT_TRUE(seen.defaultSuffix.isEmpty());
+
+    EXPECT_EQ(shown(1, 0), QStringLiteral("س")) << "the grid shows the cut cell";
+    EXPECT_EQ(table().cell(1, 0), u"س");
+    EXPECT_TRUE(QFile::exists(path)) << "saved under the name as typed";
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".clav")));
+    EXPECT_EQ(QFile(path).size(), 531);
+}
+
+TEST_F(ConfigWindow, HeartOpensTheSupportPage)
+{
+    QStringList opened;
+    setLinkOpener([&](const QString &url) { opened << url; });
+    QTest::mouseClick(Formconfig->Image4, Qt::LeftButton);
+    setLinkOpener({});
+    EXPECT_EQ(opened, QStringList{QString::fromStdU16String(qirvan::linkPrefix(qirvan::link(18)))});
+    EXPECT_TRUE(opened.value(0).endsWith(QStringLiteral("/soutenir.php")));
+}

@@ -1,0 +1,417 @@
+#include "Error.h"
+#include "KeyboardFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using qirvan::KeyTable;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string badNumber = "Saisie numérique incorrecte";
+const std::string tooLarge = "Fichier clavier trop grand : plus de 1000000 cases";
+
+KeyTable defaultTable()
+{
+    KeyTable t;
+    qirvan::setDefaultLayout(t);
+    return t;
+}
+
+// Same counts and same cells in the 20 × 20 corner (wider than any table used here).
+void expectSameTable(const KeyTable &a, const KeyTable &b, const std::string &why)
+{
+    EXPECT_EQ(a.columnCount(), b.columnCount()) << why;
+    EXPECT_EQ(a.rowCount(), b.rowCount()) << why;
+    for (int c = 0; c < 20; ++c)
+        for (int r = 0; r < 20; ++r)
+            EXPECT_EQ(a.cell(c, r), b.cell(c, r)) << why << " at " << c << "," << r;
+}
+
+// The message of the error that loading the bytes raises, or "" when none.
+std::string loadError(KeyTable &table, const std::string &bytes)
+{
+    try {
+        qirvan::readKeyboardFile(table, bytes);
+    } catch (const qirvan::Error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+template <typename F> std::string errorOf(F f)
+{
+    try {
+        f();
+    } catch (const qirvan::Error &e) {
+        return e.what();
+    }
+    return "";
+}
+
+class TempDir {
+  public:
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "qirvan-kbd-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    const fs::path &path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int openDescriptors()
+{
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
+
+} // namespace
+
+TEST(KeyboardFileWriter, DefaultLayoutIsExactlyThe531BytesUsersExchange)
+{
+    // Written out by hand from the layout a user sees, column by column; "" is an empty cell.
+    const std::vector<std::vector<std::string>> columns = {
+        {"a", "A", "b", "B", "c", "C", "d", "D", "e", "E"}, {"ا", "أ", "ب", "ب", "ش", "ش", "د", "ض", "ع", "ع"},
+        {"f", "F", "g", "G", "h", "H", "i", "I", "j", "J"}, {"ف", "ف", "ع", "ع", "ه", "ح", "إ", "إ", "ج", "ج"},
+        {"k", "K", "l", "L", "m", "M", "n", "N", "o", "O"}, {"ك", "ك", "ل", "ل", "م", "م", "ن", "ن", "أ", "ؤ"},
+        {"p", "P", "q", "Q", "r", "R", "s", "S", "t", "T"}, {"ب", "ب", "ق", "ق", "ر", "ر", "س", "ص", "ت", "ط"},
+        {"u", "U", "v", "V", "w", "W", "x", "X", "y", "Y"}, {"ى", "ئ", "ف", "ف", "و", "و", "ص", "ص", "ي", "ي"},
+        {"z", "Z", "?", ",", ";", "_", "=", "+", "", ""},   {"ز", "ظ", "؟", "،", "؛", "ـ", "\u064B", "\u0651", "", ""},
+        {"", "", "", "", "", "", "", "", "", ""},           {"", "", "", "", "", "", "", "", "", ""},
+        {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {"0", "أ", "ء", "ع", "ح", "خ", "ط", "ح", "ق", "ص"},
+    };
+    std::string expected = "16\r\n10\r\n";
+    for (const auto &column : columns)
+        for (const auto &cell : column)
+            expected += cell + "\r\n";
+
+    KeyTable table = defaultTable();
+    const std::string bytes = qirvan::writeKeyboardFile(table);
+    ASSERT_EQ(bytes.size(), 531u);
+    EXPECT_EQ(bytes, expected);
+    const unsigned char head[] = {0x31, 0x36, 0x0D, 0x0A, 0x31, 0x30, 0x0D, 0x0A, 0x61, 0x0D, 0x0A, 0x41, 0x0D,
+                                  0x0A, 0x62, 0x0D, 0x0A, 0x42, 0x0D, 0x0A, 0x63, 0x0D, 0x0A, 0x43, 0x0D, 0x0A,
+                                  0x64, 0x0D, 0x0A, 0x44, 0x0D, 0x0A, 0x65, 0x0D, 0x0A, 0x45, 0x0D, 0x0A, 0xD8,
+                                  0xA7, 0x0D, 0x0A, 0xD8, 0xA3, 0x0D, 0x0A, 0xD8, 0xA8, 0x0D, 0x0A};
+    EXPECT_EQ(bytes.substr(0, sizeof head), std::string(std::begin(head), std::end(head)));
+    EXPECT_EQ(bytes.substr(527), "\xD8\xB5\r\n");
+    expectSameTable(table, defaultTable(), "saving the defaults cuts nothing");
+
+    // The same bytes reach the disk.
+    TempDir dir;
+    qirvan::saveKeyboardFile(table, dir.file("defaut.clav"));
+    EXPECT_EQ(readBytes(dir.file("defaut.clav")), expected);
+}
+
+TEST(KeyboardFileWriter, CutsLongCellsInTheTableAndLoadsBackAsSaved)
+{
+    KeyTable table;
+    table.setColumnCount(3);
+    table.setRowCount(4);
+    table.setCell(0, 0, u"q");
+    table.setCell(1, 0, u"سش");
+    table.setCell(1, 1, u"\U0001F600x"); // a character outside the BMP first: kept whole
+    table.setCell(2, 3, u" \tz");
+    table.setCell(0, 2, u"\U0001F600"); // exactly one such character: untouched
+    table.setCell(5, 5, u"outside");    // outside the counts: neither cut nor written
+
+    TempDir dir;
+    const std::string path = dir.file("perso.clav");
+    qirvan::saveKeyboardFile(table, path);
+
+    EXPECT_EQ(table.cell(1, 0), u"س");
+    EXPECT_EQ(table.cell(1, 1), u"\U0001F600");
+    EXPECT_EQ(table.cell(2, 3), u" ");
+    EXPECT_EQ(table.cell(0, 2), u"\U0001F600");
+    EXPECT_EQ(table.cell(5, 5), u"outside");
+    EXPECT_EQ(readBytes(path), "3\r\n4\r\nq\r\n\r\n\xF0\x9F\x98\x80\r\n\r\n"
+                               "\xD8\xB3\r\n\xF0\x9F\x98\x80\r\n\r\n\r\n"
+                               "\r\n\r\n\r\n \r\n");
+
+    KeyTable loaded = defaultTable();
+    loaded.setCell(5, 5, u"keep");
+    qirvan::loadKeyboardFile(loaded, path);
+    EXPECT_EQ(loaded.columnCount(), 3);
+    EXPECT_EQ(loaded.rowCount(), 4);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(loaded.cell(c, r), table.cell(c, r)) << c << "," << r;
+    EXPECT_EQ(loaded.cell(5, 5), u"keep") << "cells outside the counts are not touched";
+    EXPECT_EQ(loaded.cell(0, 4), u"c");
+}
+
+TEST(KeyboardFileWriter, UnpairedSurrogateIsWrittenAsReplacementCharacter)
+{
+    KeyTable table;
+    table.setColumnCount(1);
+    table.setRowCount(2);
+    table.setCell(0, 0, std::u16string(1, char16_t(0xDC00)) + u"a");
+    table.setCell(0, 1, std::u16string(1, char16_t(0xD83D)) + u"a"); // high half without its low half
+    EXPECT_EQ(qirvan::writeKeyboardFile(table), "1\r\n2\r\n\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n");
+}
+
+struct CountCase {
+    const char *line;
+    int count; // 0: the line is refused
+};
+
+class CountLine : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountLine, ReadsAsTheIntegerRuleSays)
+{
+    const CountCase &c = GetParam();
+    const KeyTable before = defaultTable();
+
+    // As the column count: a refusal leaves the table as it was.
+    KeyTable table = defaultTable();
+    const std::string err = loadError(table, std::string(c.line) + "\r\n1\r\nx\r\n");
+    if (c.count == 0) {
+        EXPECT_EQ(err, badNumber);
+        expectSameTable(table, before, "a bad first count changes nothing");
+    } else {
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(table.columnCount(), c.count);
+        EXPECT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.cell(0, 0), u"x") << "the cell lines start on the line after the count";
+    }
+
+    // As the row count: a refusal keeps the first count, and nothing else changes.
+    KeyTable second = defaultTable();
+    const std::string err2 = loadError(second, std::string("1\r\n") + c.line + "\r\nx\r\n");
+    if (c.count == 0) {
+        EXPECT_EQ(err2, badNumber);
+        EXPECT_EQ(second.columnCount(), 1);
+        EXPECT_EQ(second.rowCount(), 10);
+        EXPECT_EQ(second.cell(0, 0), u"a");
+    } else {
+        EXPECT_EQ(err2, "");
+        EXPECT_EQ(second.rowCount(), c.count);
+        EXPECT_EQ(second.cell(0, 0), u"x");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyboardFileReader, CountLine,
+    ::testing::Values(CountCase{"  16 colonnes", 16}, CountCase{"+16", 16}, CountCase{"$10", 16}, CountCase{"x10", 16},
+                      CountCase{"X10", 16}, CountCase{"0x10", 16}, CountCase{"0X10", 16}, CountCase{"0016", 16},
+                      CountCase{"\t16\t", 16}, CountCase{"16\x01z", 16},
+                      CountCase{"$0000000010", 16}, // eight significant digits at most
+                      CountCase{"$ff", 255}, CountCase{"0", 1}, CountCase{"-3", 1}, CountCase{"-2147483648", 1},
+                      CountCase{"$FFFFFFFF", 1}, CountCase{"-$10", 1}, CountCase{"-0x80000000", 1},
+                      // only the first 32 bytes form the token; the rest of the line goes
+                      CountCase{"00000000000000000000000000000000016", 1}, CountCase{"16colonnes", 0},
+                      CountCase{"seize", 0}, CountCase{"2147483648", 0}, CountCase{"0x", 0}, CountCase{"+", 0},
+                      CountCase{"-", 0}, CountCase{"$", 0}, CountCase{"$100000000", 0}, CountCase{"$1G", 0},
+                      CountCase{"--16", 0}, CountCase{"+-1", 0}, CountCase{"0x-1", 0}, CountCase{"1e3", 0},
+                      CountCase{"16,5", 0}, CountCase{"-2147483649", 0},
+                      CountCase{"\xEF\xBB\xBF"
+                                "16",
+                                0}));
+
+struct LinesCase {
+    const char *name;
+    std::string body; // after the counts "1" and the number of expected cells
+    std::vector<std::u16string> cells;
+};
+
+TEST(KeyboardFileReader, CellLinesFollowTheLineRule)
+{
+    const std::vector<LinesCase> cases = {
+        {"CR LF", "a\r\nb\r\n", {u"a", u"b"}},
+        {"LF alone", "a\nb\n", {u"a", u"b"}},
+        {"a CR inside a line is dropped", "a\rb\r\nc\r\r\n", {u"ab", u"c"}},
+        {"tabs and spaces stay", " \tx \r\n\t\r\n", {u" \tx ", u"\t"}},
+        {"a line of several characters loads whole", "سشص\r\nab\r\n", {u"سشص", u"ab"}},
+        {"the end of the file ends the last line", "a\r\nb", {u"a", u"b"}},
+        {"missing lines read empty", "a\r\n", {u"a", u"", u""}},
+        {"nothing after the cells is read", "a\r\nb\r\nc\r\nd", {u"a", u"b"}},
+        {"Ctrl-Z ends the file",
+         "a\r\n\x1A"
+         "b\r\nc\r\n",
+         {u"a", u"", u""}},
+        {"Ctrl-Z inside a line",
+         "ab\x1A"
+         "cd\r\ne\r\n",
+         {u"ab", u""}},
+        {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80\r\n", {u"\U0001F600"}},
+        {"a stray byte", "\xC3(\r\n\xFFz\r\n", {u"\uFFFD(", u"\uFFFDz"}},
+        {"a cut sequence", "\xE2\x82\r\n\xF0\x9F\x98\r\n", {u"\uFFFD", u"\uFFFD"}},
+        {"overlong and surrogate forms", "\xC0\xAF\r\n\xED\xA0\x80\r\n", {u"\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"}},
+    };
+    for (const LinesCase &c : cases) {
+        KeyTable table;
+        for (int r = 0; r < 5; ++r)
+            table.setCell(0, r, u"old");
+        const std::string bytes = "1\r\n" + std::to_string(c.cells.size()) + "\r\n" + c.body;
+        EXPECT_EQ(loadError(table, bytes), "") << c.name;
+        for (size_t r = 0; r < c.cells.size(); ++r)
+            EXPECT_EQ(table.cell(0, static_cast<int>(r)), c.cells[r]) << c.name << ", row " << r;
+        EXPECT_EQ(table.cell(0, static_cast<int>(c.cells.size())), u"old") << c.name << ": outside the counts";
+    }
+}
+
+TEST(KeyboardFileReader, CountsSkipBlankLinesAndTheRestOfTheirLine)
+{
+    KeyTable table = defaultTable();
+    ASSERT_EQ(loadError(table, "\r\n\r\n  2 colonnes\r\n\n \n1 ligne\r\nx\r\ny\r\n"), "");
+    EXPECT_EQ(table.columnCount(), 2);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.cell(0, 0), u"x");
+    EXPECT_EQ(table.cell(1, 0), u"y");
+    EXPECT_EQ(table.cell(0, 1), u"A") << "cells outside the counts keep their text";
+    EXPECT_EQ(table.cell(15, 9), u"ص");
+}
+
+TEST(KeyboardFileReader, EmptyFileGivesOneEmptyCell)
+{
+    for (const std::string bytes : {"", "\r\n \r\n",
+                                    "\x1A"
+                                    "16\r\n"}) {
+        KeyTable table = defaultTable();
+        ASSERT_EQ(loadError(table, bytes), "");
+        EXPECT_EQ(table.columnCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.cell(0, 0), u"");
+        EXPECT_EQ(table.cell(0, 1), u"A") << "every other cell keeps its text";
+    }
+}
+
+TEST(KeyboardFileReader, RefusesHugeCountsBeforeTouchingTheTable)
+{
+    for (const std::string counts : {"1000001\r\n1\r\n", "1000\r\n1001\r\n", "2147483647\r\n2147483647\r\n",
+                                     "-5\r\n2000000\r\n", "$7FFFFFFF\r\nseize\r\n"}) {
+        KeyTable table = defaultTable();
+        EXPECT_EQ(loadError(table, counts + "x\r\n"), tooLarge) << counts;
+        expectSameTable(table, defaultTable(), counts);
+    }
+    // The bound itself is allowed: a million empty cells, no error.
+    KeyTable table = defaultTable();
+    EXPECT_EQ(loadError(table, "1000\r\n1000\r\n"), "");
+    EXPECT_EQ(table.columnCount(), 1000);
+    EXPECT_EQ(table.rowCount(), 1000);
+    EXPECT_EQ(table.cell(1, 0), u"") << "rows beyond the file's end read empty";
+}
+
+TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
+{
+    TempDir dir;
+    const int descriptorsBefore = openDescriptors();
+    writeBytes(dir.file("a-file"), "x");
+    fs::create_directory(dir.path() / "folder");
+
+    struct FileCase {
+        const char *name;
+        std::string path;
+        bool save;
+        std::string message; // a message ending in "- " is a prefix
+    };
+    const std::vector<FileCase> cases = {
+        {"missing file", dir.file("absent.clav"), false, "Impossible de trouver le fichier spécifié"},
+        {"missing folder, reading", dir.file("absent/x.clav"), false, "Nom de fichier incorrect - "},
+        {"missing folder, writing", dir.file("absent/x.clav"), true, "Nom de fichier incorrect - "},
+        {"a file used as a folder", dir.file("a-file/x.clav"), false, "Nom de fichier incorrect - "},
+        {"a folder read as a file", dir.file("folder"), false, "Accès au fichier refusé"},
+        {"a folder written as a file", dir.file("folder"), true, "Accès au fichier refusé"},
+        {"an endless device", "/dev/zero", false, "Accès au fichier refusé"},
+        {"a full disk", "/dev/full", true, "Erreur E/S 28"},
+    };
+    for (const FileCase &c : cases) {
+        KeyTable table = defaultTable();
+        const std::string err = errorOf([&] {
+            if (c.save)
+                qirvan::saveKeyboardFile(table, c.path);
+            else
+                qirvan::loadKeyboardFile(table, c.path);
+        });
+        if (c.message.ends_with("- "))
+            EXPECT_TRUE(err.starts_with(c.message)) << c.name << ": " << err;
+        else
+            EXPECT_EQ(err, c.message) << c.name;
+        expectSameTable(table, defaultTable(), c.name);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "absent"));
+    EXPECT_EQ(openDescriptors(), descriptorsBefore) << "a file left open";
+}
+
+TEST(KeyboardFileErrors, AccessDenied)
+{
+    KeyTable table = defaultTable();
+    // Nobody may create files in /sys, not even root.
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(table, "/sys/qirvan.clav"); }), "Accès au fichier refusé");
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    writeBytes(dir.file("locked.clav"), "2\r\n2\r\n");
+    fs::permissions(dir.path() / "locked.clav", fs::perms::none);
+    EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(table, dir.file("locked.clav")); }), "Accès au fichier refusé");
+    expectSameTable(table, defaultTable(), "access denied");
+}
+
+TEST(KeyboardFileErrors, TooManyOpenFiles)
+{
+    TempDir dir;
+    writeBytes(dir.file("k.clav"), "2\r\n2\r\n");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = ::dup(0)) >= 0;)
+        fillers.push_back(fd);
+
+    KeyTable table = defaultTable();
+    const std::string loadErr = errorOf([&] { qirvan::loadKeyboardFile(table, dir.file("k.clav")); });
+    const std::string saveErr = errorOf([&] { qirvan::saveKeyboardFile(table, dir.file("new.clav")); });
+
+    for (int fd : fillers)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(loadErr, "Trop de fichiers ouverts");
+    EXPECT_EQ(saveErr, "Trop de fichiers ouverts");
+    expectSameTable(table, defaultTable(), "too many open files");
+}
+
+TEST(KeyboardFileErrors, CreateNewNeverOverwrites)
+{
+    TempDir dir;
+    writeBytes(dir.file("mine.clav"), "precious");
+    KeyTable table = defaultTable();
+    table.setCell(1, 0, u"سش");
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(table, dir.file("mine.clav"), qirvan::SaveMode::CreateNew); }),
+              qirvan::keyboardFileExistsMessage);
+    EXPECT_EQ(readBytes(dir.file("mine.clav")), "precious");
+    EXPECT_EQ(table.cell(1, 0), u"سش") << "a refused name cuts nothing";
+
+    qirvan::saveKeyboardFile(table, dir.file("new"), qirvan::SaveMode::CreateNew);
+    EXPECT_EQ(readBytes(dir.file("new")).size(), 531u) << "the name is taken as given, no extension added";
+
+    EXPECT_TRUE(qirvan::fileExists(dir.file("mine.clav")));
+    EXPECT_FALSE(qirvan::fileExists(dir.path().string())) << "a folder is no file";
+    EXPECT_FALSE(qirvan::fileExists(dir.file("absent")));
+}
