@@ -29,7 +29,10 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return QString::fromStdU16String(table_.cell(index.column(), index.row()));
+    {
+        const std::u16string_view cell = table_.cell(index.column(), index.row());
+        return QString::fromUtf16(cell.data(), static_cast<qsizetype>(cell.size()));
+    }
     return {};
 }
 

@@ -1,12 +1,11 @@
 #include "KeyTable.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace qirvan {
 
 namespace {
-
-const std::u16string emptyCell;
 
 struct DefaultCell {
     int column;
@@ -104,18 +103,25 @@ constexpr std::u16string_view boundSigns = u"?,;_=+";
 
 } // namespace
 
-const std::u16string &KeyTable::cell(int column, int row) const
+std::u16string_view KeyTable::cell(int column, int row) const
 {
     if (column < 0 || row < 0 || static_cast<size_t>(column) >= columns_.size())
-        return emptyCell;
-    const auto &col = columns_[static_cast<size_t>(column)];
-    return static_cast<size_t>(row) < col.size() ? col[static_cast<size_t>(row)] : emptyCell;
+        return {};
+    const Column &col = columns_[static_cast<size_t>(column)];
+    if (static_cast<size_t>(row) >= col.cells.size())
+        return {};
+    const Cell &cell = col.cells[static_cast<size_t>(row)];
+    if (cell.length <= 2)
+        return {cell.chars, cell.length};
+    return {col.pool.data() + cell.offset, cell.length};
 }
 
-void KeyTable::setCell(int column, int row, std::u16string text)
+void KeyTable::setCell(int column, int row, std::u16string_view view)
 {
     if (column < 0 || row < 0)
         return;
+    // The text may point into this very table, which the writes below can move.
+    const std::u16string text(view);
     const auto c = static_cast<size_t>(column);
     const auto r = static_cast<size_t>(row);
     if (c >= columns_.size()) {
@@ -123,13 +129,44 @@ void KeyTable::setCell(int column, int row, std::u16string text)
             return; // an unwritten cell already reads empty
         columns_.resize(c + 1);
     }
-    auto &col = columns_[c];
-    if (r >= col.size()) {
+    Column &col = columns_[c];
+    if (r >= col.cells.size()) {
         if (text.empty())
             return;
-        col.resize(r + 1);
+        col.cells.resize(r + 1);
     }
-    col[r] = std::move(text);
+    if (text.size() > 2 && col.pool.size() + text.size() > UINT32_MAX)
+        throw std::length_error("key table column too long");
+
+    Cell &cell = col.cells[r];
+    const std::uint32_t oldLength = cell.length;
+    if (text.size() <= 2) {
+        cell.chars[0] = text.size() > 0 ? text[0] : u'\0';
+        cell.chars[1] = text.size() > 1 ? text[1] : u'\0';
+    } else {
+        cell.offset = static_cast<std::uint32_t>(col.pool.size());
+        col.pool += text;
+    }
+    cell.length = static_cast<std::uint32_t>(text.size());
+    if (oldLength > 2)
+        col.unused += oldLength;
+    if (col.unused > 4096 && col.unused > col.pool.size() / 2)
+        col.compact();
+}
+
+void KeyTable::Column::compact()
+{
+    std::u16string fresh;
+    fresh.reserve(pool.size() - unused);
+    for (Cell &cell : cells) {
+        if (cell.length <= 2)
+            continue;
+        const auto start = static_cast<std::uint32_t>(fresh.size());
+        fresh.append(pool, cell.offset, cell.length);
+        cell.offset = start;
+    }
+    pool = std::move(fresh);
+    unused = 0;
 }
 
 void setDefaultLayout(KeyTable &table)
@@ -162,7 +199,7 @@ char16_t lookupKey(const KeyTable &table, char16_t key)
     const auto pos = boundCell(key);
     if (!pos)
         return key;
-    const std::u16string &value = table.cell(pos->column, pos->row);
+    const std::u16string_view value = table.cell(pos->column, pos->row);
     return value.empty() ? key : value.front();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qirvan {
@@ -27,17 +29,34 @@ public:
     void setColumnCount(int count) { columnCount_ = count < 1 ? 1 : count; }
     void setRowCount(int count) { rowCount_ = count < 1 ? 1 : count; }
 
-    // A cell never written reads empty; negative positions read empty too.
-    const std::u16string &cell(int column, int row) const;
+    // A cell never written reads empty; negative positions read empty too. The view
+    // lasts until the next change to the table.
+    std::u16string_view cell(int column, int row) const;
     // Negative positions are ignored.
-    void setCell(int column, int row, std::u16string text);
+    void setCell(int column, int row, std::u16string_view text);
 
     static bool isValueColumn(int column) { return column % 2 == 1; }
 
 private:
     int columnCount_ = defaultColumnCount;
     int rowCount_ = defaultRowCount;
-    std::vector<std::vector<std::u16string>> columns_;
+    // Cells are small: most hold one character. A cell of up to two code units lives
+    // in its own 8 bytes; longer text goes to its column's pool. A table loaded from a
+    // file therefore takes a few times the file's size, not a string object a cell.
+    struct Cell {
+        std::uint32_t length = 0;
+        union {
+            std::uint32_t offset = 0; // into the pool, when length > 2
+            char16_t chars[2];        // when length <= 2
+        };
+    };
+    struct Column {
+        std::vector<Cell> cells;
+        std::u16string pool;
+        std::size_t unused = 0; // pool units no cell refers to any more
+        void compact();
+    };
+    std::vector<Column> columns_;
 };
 
 // Writes the 140 cells of the built-in layout: columns 0-11 and 14-15. It changes

@@ -373,7 +373,7 @@ void appendUtf8(std::string &out, std::u16string_view s)
 
 // The first character of a cell: one code unit, or a whole surrogate pair, so the
 // cut never leaves half a character that no UTF-8 file can hold.
-size_t firstCharacterLength(const std::u16string &cell)
+size_t firstCharacterLength(std::u16string_view cell)
 {
     if (cell.size() >= 2 && isHighSurrogate(cell[0]) && isLowSurrogate(cell[1]))
         return 2;
@@ -417,7 +417,7 @@ void writeTable(KeyTable &table, const std::function<void(std::string &)> &flush
     out += std::to_string(table.rowCount()) + "\r\n";
     for (int c = 0; c < table.columnCount(); ++c) {
         for (int r = 0; r < table.rowCount(); ++r) {
-            const std::u16string &cell = table.cell(c, r);
+            const std::u16string_view cell = table.cell(c, r);
             if (const size_t keep = firstCharacterLength(cell); keep < cell.size())
                 table.setCell(c, r, cell.substr(0, keep));
             appendUtf8(out, table.cell(c, r));

@@ -152,3 +152,33 @@ TEST(KeyLookup, ReadsOnlyTheBoundValueCell)
     table.setCell(11, 8, u"x");
     EXPECT_EQ(qirvan::lookupKey(table, u'x'), u'\u0635');
 }
+
+TEST(KeyTable, RewritingCellsKeepsEveryOtherCell)
+{
+    KeyTable table;
+    const std::u16string longText(50, u'\u0628');
+    for (int r = 0; r < 20; ++r)
+        table.setCell(3, r, longText + std::u16string(1, char16_t(u'a' + r)));
+    // Rewrite one long cell often enough that its column's storage is compacted.
+    for (int i = 0; i < 500; ++i)
+        table.setCell(3, 7, std::u16string(40 + i % 30, u'\u0633'));
+    table.setCell(3, 7, u"\u0633\u0634\u0635");
+    for (int r = 0; r < 20; ++r) {
+        if (r == 7)
+            continue;
+        EXPECT_EQ(table.cell(3, r), longText + std::u16string(1, char16_t(u'a' + r))) << r;
+    }
+    EXPECT_EQ(table.cell(3, 7), u"\u0633\u0634\u0635");
+
+    // A cell written from a view of the table itself, short and long, also across growth.
+    table.setCell(3, 7, table.cell(3, 7).substr(0, 1));
+    EXPECT_EQ(table.cell(3, 7), u"\u0633");
+    table.setCell(3, 0, table.cell(3, 1).substr(1));
+    EXPECT_EQ(table.cell(3, 0), longText.substr(1) + u"b");
+    table.setCell(900, 900, table.cell(3, 7));
+    table.setCell(3, 5000, table.cell(3, 2));
+    EXPECT_EQ(table.cell(900, 900), u"\u0633");
+    EXPECT_EQ(table.cell(3, 5000), longText + u"c");
+    table.setCell(3, 5000, u"");
+    EXPECT_EQ(table.cell(3, 5000), u"");
+}

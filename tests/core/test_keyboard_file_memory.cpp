@@ -77,11 +77,12 @@ struct MemoryCase {
 TEST(KeyboardFileMemory, LoadingAMegabyteFileTakesAFewTimesItsSize)
 {
     const MemoryCase cases[] = {
-        // Long cells: the table holds UTF-16, twice the bytes of Latin text.
-        {"16 x 10, Latin cells", 16, 10, std::string(6550, 'a'), 2.5},
-        {"16 x 10, Arabic cells", 16, 10, arabicLetters(3275), 1.5},
-        // One character per cell: each stored cell costs the table a string object.
-        {"500 x 500, one Arabic letter a cell", 500, 500, "\xD8\xA8", 9.0},
+        // Long cells: the table holds UTF-16, twice the bytes of Latin text, in a pool
+        // that grows by doubling.
+        {"16 x 10, Latin cells", 16, 10, std::string(6550, 'a'), 3.6},
+        {"16 x 10, Arabic cells", 16, 10, arabicLetters(3275), 2.0},
+        // One character per cell: 8 bytes of table for 4 bytes of file.
+        {"500 x 500, one Arabic letter a cell", 500, 500, "\xD8\xA8", 2.5},
     };
     const std::string path =
         (std::filesystem::temp_directory_path() / ("qirvan-mem-" + std::to_string(::getpid()) + ".clav")).string();
