@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QTimer;
 class QToolButton;
 class Picture;
 class TextArea;
@@ -33,6 +34,13 @@ public:
     void SpeedButton102Click();
     void SpeedButton104Click();
 
+    // The update check: one GET of the version file; the update window shows when it
+    // holds another version. Every failure goes unnoticed.
+    void Checkforupdate();
+    // The one tick of Timer1, three seconds after start: one check, then the timer stops.
+    void Timer1Timer();
+    QTimer *Timer1 = nullptr;
+
     TextArea *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
     QFrame *Panel2 = nullptr;
@@ -58,6 +66,8 @@ private:
     void buildPanels();
     void updateModeButtons();
     bool shown_ = false;
+    void createTimer1();
+    bool updateOffered_ = false;
 };
 
 extern TfrmMain *frmMain;
