@@ -82,6 +82,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(159, 204, 75, 25);
     OKButton->setDefault(true);
+    OKButton->setFocus(); // Enter and space press it as soon as the window shows
     connect(OKButton, &QPushButton::clicked, this, guarded([this] { OKButtonClick(); }));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
