@@ -20,8 +20,9 @@ namespace {
 QFont sansSerif(int pixels)
 {
     QFont font;
+    // Where the narrow system font is missing, a condensed face keeps the website on one line.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixels);
     return font;
 }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSyntaxHighlighter>
 #include <QStyle>
 
 TFormupdate *Formupdate = nullptr;
@@ -26,10 +27,25 @@ const QString messageLines[] = {
 QFont tahoma(int pixels)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
+    // Without Tahoma, a condensed face keeps each French line on one line of the box.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixels);
     return font;
 }
+
+// The vertical tab belongs to the message but has no glyph: it stays in the text, unseen.
+class HideVerticalTab : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (qsizetype i = text.indexOf(u'\u000B'); i >= 0; i = text.indexOf(u'\u000B', i + 1))
+            setFormat(int(i), 1, QColor(Qt::transparent));
+    }
+};
 
 } // namespace
 
@@ -63,6 +79,7 @@ TFormupdate::TFormupdate(QWidget *parent) : QDialog(parent)
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new HideVerticalTab(Memo1->document());
     Memo1->setPlainText(QStringList(std::begin(messageLines), std::end(messageLines)).join(u'\n'));
 
     Image1 = new Picture(QStringLiteral(":/pictures/download.svg"), this);
