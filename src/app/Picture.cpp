@@ -4,14 +4,19 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio)
+QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio, bool keepAspectRatio)
 {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    QRectF target(QPointF(0, 0), QSizeF(size));
+    if (keepAspectRatio && !renderer.viewBoxF().isEmpty()) {
+        const QSizeF fitted = renderer.viewBoxF().size().scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(target.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted);
+    }
+    renderer.render(&painter, target);
     return pixmap;
 }
 
@@ -24,12 +29,19 @@ void Picture::setResource(const QString &resource)
     update();
 }
 
+void Picture::setKeepAspectRatio(bool keep)
+{
+    keepAspectRatio_ = keep;
+    cache_ = QPixmap();
+    update();
+}
+
 void Picture::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     if (cache_.isNull() || cache_.deviceIndependentSize().toSize() != size()
         || cache_.devicePixelRatio() != ratio)
-        cache_ = renderSvg(resource_, size(), ratio);
+        cache_ = renderSvg(resource_, size(), ratio, keepAspectRatio_);
     QPainter(this).drawPixmap(0, 0, cache_);
 }
 

@@ -13,6 +13,8 @@ public:
     Picture(const QString &resource, QWidget *parent = nullptr);
     void setResource(const QString &resource);
     QString resource() const { return resource_; }
+    // Draws the picture as large as fits, centred, instead of stretching it.
+    void setKeepAspectRatio(bool keep);
 
 signals:
     void clicked();
@@ -26,7 +28,8 @@ private:
     QString resource_;
     QPixmap cache_;
     bool pressed_ = false;
+    bool keepAspectRatio_ = false;
 };
 
 // Renders an SVG resource into a pixmap of the given logical size at the given ratio.
-QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio);
+QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio, bool keepAspectRatio = false);

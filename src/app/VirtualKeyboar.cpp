@@ -158,7 +158,11 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     Panel2->setGeometry(translateColumnWidth, topPanelHeight, std::max(0, w - translateColumnWidth), middle);
 }
 
-void TfrmMain::FormCreate() { Ta3reebActive = true; }
+void TfrmMain::FormCreate()
+{
+    Ta3reebActive = true;
+    createTimer1();
+}
 
 void TfrmMain::FormShow()
 {

@@ -5,6 +5,7 @@
 
 class QAbstractButton;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class Picture;
 class TextArea;
@@ -42,6 +43,12 @@ public:
     void LinkClick(int row);
     // Every request to close the window: opens the two closing pages, grants the close.
     void FormCloseQuery(bool &CanClose);
+    // The update check: one GET of the version file; the update window shows when it
+    // holds another version. Every failure goes unnoticed.
+    void Checkforupdate();
+    // The one tick of Timer1, three seconds after start: one check, then the timer stops.
+    void Timer1Timer();
+    QTimer *Timer1 = nullptr;
 
     TextArea *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -77,6 +84,8 @@ private:
     void buildWebLinks();
     void updateModeButtons();
     bool shown_ = false;
+    void createTimer1();
+    bool updateOffered_ = false;
 };
 
 extern TfrmMain *frmMain;

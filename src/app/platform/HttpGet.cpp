@@ -1,0 +1,120 @@
+#include "platform/HttpGet.h"
+
+#include "Version.h"
+
+#include <QStringDecoder>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct Sink {
+    QByteArray body;
+    std::size_t limit = 0;
+    bool overLimit = false;
+};
+
+// Counts the body as it arrives: past the limit, returning short aborts the transfer,
+// whatever length the server announced or not.
+size_t writeBody(char *data, size_t size, size_t count, void *userdata)
+{
+    auto *sink = static_cast<Sink *>(userdata);
+    const size_t length = size * count;
+    if (length > sink->limit - std::size_t(sink->body.size())) {
+        sink->overLimit = true;
+        return 0;
+    }
+    try {
+        sink->body.append(data, qsizetype(length));
+    } catch (...) {
+        return 0; // nothing may unwind through libcurl
+    }
+    return length;
+}
+
+bool curlReady()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+bool startsWith(const QByteArray &body, std::string_view prefix)
+{
+    return body.startsWith(QByteArrayView(prefix.data(), qsizetype(prefix.size())));
+}
+
+} // namespace
+
+std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
+{
+    if (!curlReady())
+        return std::nullopt;
+    Easy easy(curl_easy_init(), &curl_easy_cleanup); // released on every path
+    if (!easy)
+        return std::nullopt;
+    CURL *curl = easy.get();
+    Sink sink;
+    sink.limit = maxBodyBytes;
+    const QByteArray address = url.toUtf8();
+
+    // Every setting matters (no proxy, no redirect): if one is refused, send nothing.
+    bool set = true;
+    auto option = [&](CURLoption opt, auto value) { set = set && curl_easy_setopt(curl, opt, value) == CURLE_OK; };
+    option(CURLOPT_URL, address.constData());
+    option(CURLOPT_PROTOCOLS_STR, "http");
+    option(CURLOPT_HTTPGET, 1L);
+    option(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    option(CURLOPT_PROXY, "");
+    option(CURLOPT_NOPROXY, "*");
+    option(CURLOPT_FOLLOWLOCATION, 0L);
+    option(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    option(CURLOPT_CONNECTTIMEOUT_MS, httpConnectTimeoutMs);
+    option(CURLOPT_TIMEOUT_MS, httpTotalTimeoutMs);
+    option(CURLOPT_NOSIGNAL, 1L);
+    option(CURLOPT_WRITEFUNCTION, &writeBody);
+    option(CURLOPT_WRITEDATA, static_cast<void *>(&sink));
+    if (!set)
+        return std::nullopt;
+
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)
+        return std::nullopt;
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.overLimit))
+        return std::nullopt;
+
+    HttpReply reply;
+    reply.status = status;
+    reply.overLimit = sink.overLimit;
+    char *contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        reply.contentType = contentType;
+    reply.body = std::move(sink.body);
+    return reply;
+}
+
+std::optional<QString> decodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const auto charset = qirvan::contentTypeCharset(std::string_view(contentType.constData(), contentType.size()));
+    if (!charset)
+        return QString::fromLatin1(body);
+    QByteArray name = QByteArray::fromStdString(*charset).toLower();
+    // Names of this machine's own encoding are no charset a server can mean.
+    if (name.isEmpty() || name == "locale" || name == "system")
+        return std::nullopt;
+    // Without a byte-order mark, UTF-16 and UTF-32 are big-endian on the wire.
+    if (name == "utf-16" && !startsWith(body, "\xFE\xFF") && !startsWith(body, "\xFF\xFE"))
+        name = "utf-16be";
+    if (name == "utf-32" && !startsWith(body, std::string_view("\x00\x00\xFE\xFF", 4))
+        && !startsWith(body, std::string_view("\xFF\xFE\x00\x00", 4)))
+        name = "utf-32be";
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::ConvertInitialBom);
+    if (!decoder.isValid())
+        return std::nullopt;
+    return QString(decoder.decode(body));
+}
