@@ -85,6 +85,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window)
 
     buildPanels();
     buildToolbar();
+    buildOnScreenKeyboard();
 
     resize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QWidget>
 
+class QButtonGroup;
 class QPushButton;
 class QToolButton;
 class Picture;
@@ -32,6 +33,8 @@ public:
     void BtnActiveClick();
     void SpeedButton102Click();
     void SpeedButton104Click();
+    // The click handler of the 91 on-screen keys; n is the key's number.
+    void SpeedButtonClick(int n);
 
     TextArea *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -45,6 +48,8 @@ public:
     QPushButton *BtnActive = nullptr;
     QPushButton *BitBtn1 = nullptr;
     Picture *Image4 = nullptr;
+    QWidget *Image1 = nullptr;
+    QButtonGroup *keys = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +61,7 @@ private:
     void FormShow();
     void buildToolbar();
     void buildPanels();
+    void buildOnScreenKeyboard();
     void updateModeButtons();
     bool shown_ = false;
 };
