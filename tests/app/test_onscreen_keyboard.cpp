@@ -1,6 +1,5 @@
 #include "WindowsFixture.h"
 
-#include "KeyButton.h"
 #include "OnScreenKeys.h"
 
 #include <QAbstractButton>
