@@ -12,6 +12,7 @@ cleanup() {
   if [ -n "${QIRVAN_XVFB_PID:-}" ]; then kill "$QIRVAN_XVFB_PID" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM # so the X server stops even when the run is cut short
 
 qirvan_start_xvfb 90
 export QT_QPA_PLATFORM=xcb
@@ -48,9 +49,14 @@ text() {
   # xclip stays to serve it: it must not hold our output open.
   printf '%s' "$empty" | xclip -selection clipboard -i >/dev/null 2>&1
   xdotool key --window "$win" ctrl+a ctrl+c
-  sleep 0.2
-  local got
-  got=$(timeout 5 xclip -o -selection clipboard)
+  # The copy lands a moment later, and a read that races with it may hang: read again
+  # until the text is there, or the mark has stayed long enough to mean empty.
+  local got= _
+  for _ in $(seq 10); do
+    sleep 0.2
+    got=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) || continue
+    [ "$got" != "$empty" ] && break
+  done
   [ "$got" == "$empty" ] || printf '%s' "$got"
   xdotool key --window "$win" ctrl+End # drop the selection again
 }
