@@ -192,6 +192,18 @@ void TextArea::replaceLastCodeUnit(const QString &replacement)
     caretToEnd();
 }
 
+void TextArea::clearUndoable()
+{
+    if (document()->isEmpty())
+        return; // nothing to clear, and no empty step in the undo history
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
     if (!keyPressHook_) {

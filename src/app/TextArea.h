@@ -45,6 +45,8 @@ public:
     // Replaces the last code unit by the given text as one undoable edit, then acts as
     // appendAtEnd("").
     void replaceLastCodeUnit(const QString &replacement);
+    // Empties the text as one undoable edit, so Ctrl+Z brings it back.
+    void clearUndoable();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -86,6 +86,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window)
     buildPanels();
     buildToolbar();
     buildWebLinks();
+    buildOnScreenKeyboard();
 
     resize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())

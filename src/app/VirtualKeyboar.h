@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QButtonGroup;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -34,6 +35,8 @@ public:
     void BtnActiveClick();
     void SpeedButton102Click();
     void SpeedButton104Click();
+    // The click handler of the 91 on-screen keys; n is the key's number.
+    void SpeedButtonClick(int n);
 
     // Web look-ups and outbound links (WebLinks.cpp).
     // The text's displayed lines joined by "%0A", each encoded for a URL; "" for a blank text.
@@ -70,6 +73,8 @@ public:
     QAbstractButton *SpeedButton101 = nullptr;
     QAbstractButton *SpeedButton105 = nullptr, *SpeedButton106 = nullptr, *SpeedButton107 = nullptr;
     Picture *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
+    QWidget *Image1 = nullptr;
+    QButtonGroup *keys = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -82,6 +87,7 @@ private:
     void buildToolbar();
     void buildPanels();
     void buildWebLinks();
+    void buildOnScreenKeyboard();
     void updateModeButtons();
     bool shown_ = false;
     void createTimer1();

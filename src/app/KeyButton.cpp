@@ -1,0 +1,316 @@
+#include "KeyButton.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+using qirvan::FaceStyle;
+using qirvan::FaceSymbol;
+using qirvan::OnScreenKey;
+
+namespace {
+
+struct Colours {
+    QColor top, bottom, skirt, outline, ink;
+};
+
+Colours coloursFor(FaceStyle style)
+{
+    switch (style) {
+    case FaceStyle::LightRed: return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#c8102e"};
+    case FaceStyle::LightGrey: return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#353a42"};
+    case FaceStyle::Dark: return {"#686e79", "#3a3e46", "#1e2025", "#121316", "#d4d8df"};
+    case FaceStyle::Brown: return {"#9a6540", "#623b20", "#3b2212", "#26150a", "#fbead0"};
+    case FaceStyle::Beige: return {"#fbf3dd", "#dfcfa4", "#b19d6b", "#6f5f3a", "#3a2d1e"};
+    }
+    return {};
+}
+
+const QColor hoverFrame("#ffc53d");
+const QColor markInk("#ffd23f");
+const QColor carrierInk("#9aa1ad");
+const QColor letterOnDark("#ffffff");
+const QColor asciiHint("#7b818c");
+
+bool isArabic(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF)
+            return true;
+    return false;
+}
+
+QFont faceFont(bool arabic, qreal pixelSize, bool bold)
+{
+    QFont f;
+    if (arabic)
+        f.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    else
+        f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI")});
+    f.setPixelSize(std::max(1, qRound(pixelSize)));
+    f.setWeight(bold ? QFont::Bold : QFont::DemiBold);
+    f.setHintingPreference(QFont::PreferNoHinting); // the same shapes at every scale
+    return f;
+}
+
+// The exact ink of a text drawn at the origin, marks included.
+QRectF inkOf(const QString &text, const QFont &font)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path.boundingRect();
+}
+
+// The largest font up to pixelSize whose ink fits in box.
+QFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, bool bold = false)
+{
+    QFont f = faceFont(arabic, pixelSize, bold);
+    for (int size = f.pixelSize(); size > 6; --size) {
+        f.setPixelSize(size);
+        const QRectF ink = inkOf(text, f);
+        if (ink.width() <= box.width() && ink.height() <= box.height())
+            break;
+    }
+    return f;
+}
+
+// Draws text with its ink centred on centre: letters with and without dots or tails all
+// sit in the middle of the key, as on a printed keyboard.
+void drawCentred(QPainter &p, const QString &text, const QFont &font, QPointF centre)
+{
+    p.setFont(font);
+    p.drawText(centre - inkOf(text, font).center(), text);
+}
+
+QColor inkFor(const OnScreenKey &key, const QString &symbol)
+{
+    if (key.style == FaceStyle::Dark && isArabic(symbol))
+        return letterOnDark;
+    return coloursFor(key.style).ink;
+}
+
+void drawBody(QPainter &p, const QRectF &r, const Colours &c, KeyFaceState state, QRectF &cap)
+{
+    const qreal radius = std::clamp(std::min(r.width(), r.height()) / 5.0, 2.0, 5.0);
+    const QRectF body = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(c.outline, 1.0));
+    p.setBrush(c.skirt);
+    p.drawRoundedRect(body, radius, radius);
+
+    // The cap sits higher than the skirt at rest and sinks into it when pressed.
+    const qreal skirt = r.height() >= 30 ? 3.0 : 2.0;
+    cap = state.pressed ? r.adjusted(1.5, 1.0 + skirt, -1.5, -1.5) : r.adjusted(1.5, 1.5, -1.5, -1.0 - skirt);
+    QLinearGradient g(cap.topLeft(), cap.bottomLeft());
+    g.setColorAt(0, state.pressed ? c.top.darker(112) : c.top);
+    g.setColorAt(1, state.pressed ? c.bottom.darker(108) : c.bottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(cap, radius - 1, radius - 1);
+
+    // A thin light edge along the top of the cap catches the light.
+    QColor shine = c.top.lighter(130);
+    shine.setAlpha(state.pressed ? 40 : 110);
+    p.setPen(QPen(shine, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(cap.left() + radius, cap.top() + 0.5), QPointF(cap.right() - radius, cap.top() + 0.5));
+
+    if (state.hover) {
+        p.setPen(QPen(hoverFrame, 1.6));
+        p.drawRoundedRect(r.adjusted(0.8, 0.8, -0.8, -0.8), radius, radius);
+    }
+}
+
+void drawDisc(QPainter &p, const QRectF &r, const Colours &c, KeyFaceState state, QRectF &cap)
+{
+    const qreal d = std::min(r.width(), r.height()) - 1.0;
+    const QRectF disc(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+    QLinearGradient g(disc.topLeft(), disc.bottomLeft());
+    g.setColorAt(0, state.pressed ? c.top.darker(115) : c.top);
+    g.setColorAt(1, state.pressed ? c.bottom.darker(110) : c.bottom);
+    p.setPen(QPen(state.hover ? hoverFrame : c.outline, state.hover ? 1.6 : 1.0));
+    p.setBrush(g);
+    p.drawEllipse(disc);
+    cap = disc.translated(0, state.pressed ? 0.5 : 0);
+}
+
+// A combining mark alone is hard to see: it is drawn large, in yellow, above or below a
+// small dotted circle that stands for the letter it will sit on.
+void drawMark(QPainter &p, const QString &mark, const QRectF &box)
+{
+    const bool below = mark == QChar(0x0650) || mark == QChar(0x064D); // kasra, kasratan
+    const qreal d = std::max(5.0, box.height() * 0.46);
+    const qreal gap = 1.0;
+    const QFont font = fittedFont(mark, true, 48, QSizeF(d * 1.7, box.height() - d - gap + 1.0));
+    const QRectF ink = inkOf(mark, font);
+    const qreal total = d + gap + ink.height();
+    const qreal top = box.center().y() - total / 2;
+    const QPointF centre(box.center().x(), below ? top + d / 2 : top + total - d / 2);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(carrierInk);
+    constexpr int dots = 10;
+    const qreal dot = std::max(0.55, d * 0.085);
+    for (int i = 0; i < dots; ++i) {
+        const qreal a = 2 * M_PI * i / dots;
+        p.drawEllipse(centre + QPointF(std::cos(a), std::sin(a)) * (d / 2 - dot), dot, dot);
+    }
+
+    const qreal inkTop = below ? centre.y() + d / 2 + gap : centre.y() - d / 2 - gap - ink.height();
+    p.setPen(markInk);
+    p.setFont(font);
+    p.drawText(QPointF(centre.x() - ink.center().x(), inkTop - ink.top()), mark);
+}
+
+void drawBar(QPainter &p, const QRectF &box, qreal atHeight, qreal widthShare, const QColor &ink)
+{
+    const qreal w = box.width() * widthShare;
+    const qreal h = 3.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(box.center().x() - w / 2, box.top() + box.height() * atHeight - h / 2, w, h), 1.5, 1.5);
+}
+
+void drawCross(QPainter &p, const QRectF &box, const QColor &ink)
+{
+    const qreal s = std::min(box.width(), box.height()) * 0.22;
+    const QPointF c = box.center();
+    p.setPen(QPen(ink, 2.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-s, -s), c + QPointF(s, s));
+    p.drawLine(c + QPointF(-s, s), c + QPointF(s, -s));
+}
+
+void drawBackspaceArrow(QPainter &p, const QRectF &box, const QColor &ink)
+{
+    const qreal y = box.center().y();
+    const qreal left = box.left() + box.width() * 0.2;
+    const qreal right = box.right() - box.width() * 0.2;
+    const qreal head = 6.0;
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(left, y), QPointF(right - 1.0, y));
+    QPainterPath tip;
+    tip.moveTo(right + 1.0, y);
+    tip.lineTo(right - head, y - head * 0.75);
+    tip.lineTo(right - head, y + head * 0.75);
+    tip.closeSubpath();
+    p.setBrush(ink);
+    p.drawPath(tip);
+}
+
+void drawReturn(QPainter &p, const QRectF &box, const QString &word, const QColor &ink)
+{
+    const QFont font = faceFont(false, 11, true);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(word);
+    const qreal arrowWidth = 16.0, arrowHeight = 11.0, gap = 5.0;
+    const qreal left = box.center().x() - (arrowWidth + gap + textWidth) / 2;
+    const qreal cy = box.center().y();
+
+    // ↵: down from the top right, then left to the head.
+    const qreal x0 = left, x1 = left + arrowWidth;
+    const qreal yTop = cy - arrowHeight / 2, yLow = cy + arrowHeight / 2 - 1.5;
+    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath stem;
+    stem.moveTo(x1, yTop);
+    stem.lineTo(x1, yLow);
+    stem.lineTo(x0 + 4.0, yLow);
+    p.drawPath(stem);
+    QPainterPath tip;
+    tip.moveTo(x0 - 0.5, yLow);
+    tip.lineTo(x0 + 5.0, yLow - 4.0);
+    tip.lineTo(x0 + 5.0, yLow + 4.0);
+    tip.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(tip);
+
+    p.setPen(ink);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    p.drawText(QPointF(x1 + gap, cy + (fm.capHeight()) / 2), word);
+}
+
+void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const QRectF &box)
+{
+    const bool arabic = isArabic(symbol);
+    const bool word = symbol.size() > 3;
+    // Signs have little ink for their size: they start larger so a comma is not a speck.
+    const bool sign = symbol.size() == 1 && !symbol[0].isLetterOrNumber();
+    qreal size = std::min(box.height() * (sign ? 1.3 : arabic ? 0.72 : 0.95), 25.0);
+    if (word)
+        size = std::min(size, arabic ? 15.0 : 11.0);
+    const bool bold = word && !arabic;
+    const QFont font = fittedFont(symbol, arabic, size, box.size() * 0.86, bold);
+    p.setPen(inkFor(key, symbol));
+    drawCentred(p, symbol, font, box.center());
+
+    // Digit keys type ASCII digits: the small Latin figure in the corner says so.
+    if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669
+        && key.text.size() == 1) {
+        const QString ascii(QChar(key.text[0]));
+        p.setPen(asciiHint);
+        p.setFont(faceFont(false, 9, false));
+        p.drawText(QPointF(box.left() + 2.5, box.top() + 9.5), ascii);
+    }
+}
+
+} // namespace
+
+void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFaceState state)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const Colours colours = coloursFor(key.style);
+    QRectF cap;
+    if (key.symbolKind == FaceSymbol::ClearDisc)
+        drawDisc(p, rect, colours, state, cap);
+    else
+        drawBody(p, rect, colours, state, cap);
+
+    const QRectF box = cap.adjusted(2, 1, -2, -1);
+    const QString symbol = QString::fromUtf16(key.symbol.data(), qsizetype(key.symbol.size()));
+    const QColor ink = inkFor(key, symbol);
+    switch (key.symbolKind) {
+    case FaceSymbol::Text: drawText(p, key, symbol, box); break;
+    case FaceSymbol::Mark: drawMark(p, symbol, box); break;
+    case FaceSymbol::BarMiddle: drawBar(p, box, 0.5, 0.42, ink); break;
+    case FaceSymbol::BarLow: drawBar(p, box, 0.78, 0.5, ink); break;
+    case FaceSymbol::Cross: drawCross(p, box, ink); break;
+    case FaceSymbol::BackspaceArrow: drawBackspaceArrow(p, box, letterOnDark); break;
+    case FaceSymbol::ReturnArrow: drawReturn(p, box, symbol, letterOnDark); break;
+    case FaceSymbol::ClearDisc: {
+        const qreal d = std::min(cap.width(), cap.height());
+        const QRectF ring(cap.center().x() - d * 0.34, cap.center().y() - d * 0.34, d * 0.68, d * 0.68);
+        p.setPen(QPen(ink, 1.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(ring);
+        p.setPen(ink);
+        drawCentred(p, symbol, faceFont(false, d * 0.4, true), ring.center());
+        break;
+    }
+    }
+    p.restore();
+}
+
+KeyButton::KeyButton(const OnScreenKey &key, QWidget *parent) : QAbstractButton(parent), key_(key)
+{
+    setObjectName(QStringLiteral("SpeedButton%1").arg(key.number));
+    setAccessibleName(QString::fromUtf16(key.name.data(), qsizetype(key.name.size())));
+    setFocusPolicy(Qt::NoFocus); // a click leaves the focus in the text
+    setAutoRepeat(false);
+    setCheckable(false);
+    setAttribute(Qt::WA_Hover); // repaint on enter and leave for the hover frame
+    setCursor(Qt::ArrowCursor);
+    setGeometry(key.left, key.top, key.width, key.height);
+}
+
+QSize KeyButton::sizeHint() const { return {key_.width, key_.height}; }
+
+void KeyButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintKeyFace(p, rect(), key_, {underMouse(), isDown()});
+}

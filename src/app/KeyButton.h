@@ -1,0 +1,33 @@
+#pragma once
+
+#include "OnScreenKeys.h"
+
+#include <QAbstractButton>
+
+class QPainter;
+
+// The look of a face at one moment.
+struct KeyFaceState {
+    bool hover = false;
+    bool pressed = false;
+};
+
+// Paints a key's face filling rect, in vectors and text, so it is sharp at any scale.
+// The keys and the keyboard picture beneath them both draw with it, so they always agree.
+void paintKeyFace(QPainter &painter, const QRectF &rect, const qirvan::OnScreenKey &key, KeyFaceState state = {});
+
+// One flat on-screen key: no frame at rest, a frame under the pointer, a pressed look
+// while held. It never takes the focus and acts once, on release.
+class KeyButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit KeyButton(const qirvan::OnScreenKey &key, QWidget *parent = nullptr);
+    const qirvan::OnScreenKey &key() const { return key_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const qirvan::OnScreenKey &key_;
+};
