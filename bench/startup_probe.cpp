@@ -1,12 +1,11 @@
 // Runs the program's start-up sequence and prints, in milliseconds, the time from the
-// launcher's exec (its wall-clock reading in nanoseconds since the epoch, the first argument)
-// to the end of the main window's first paint. Used by bench/startup.sh.
+// launcher's exec (its wall-clock reading in nanoseconds since the epoch, the first
+// argument) to the moment the main window's first frame has been painted and handed to
+// the window system. Used by bench/startup.sh.
 #include "Startup.h"
 #include "VirtualKeyboar.h"
 #include "platform/ErrorBox.h"
 #include "qirvan/BuildSettings.h"
-
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,27 +20,32 @@ long long nowNs()
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-class FirstPaint : public QObject {
+// Widgets paint and the frame is flushed inside the dispatch of one window-system event:
+// the first dispatch that painted anything has, when it returns, put the frame on screen.
+class ProbeApplication : public QirvanApplication {
 public:
-    explicit FirstPaint(long long start) : start_(start) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
+    ProbeApplication(int &argc, char **argv, long long start) : QirvanApplication(argc, argv), start_(start) {}
+    bool notify(QObject *receiver, QEvent *event) override
     {
-        // The children cover the window, so watch every widget's paint.
-        if (event->type() == QEvent::Paint && !done_ && watched->isWidgetType()) {
-            done_ = true;
-            // Let the paint finish and reach the screen, then report.
-            QTimer::singleShot(0, [this] {
-                std::printf("%.1f\n", double(nowNs() - start_) / 1e6);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
+        const bool outermost = depth_++ == 0;
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        const bool result = QirvanApplication::notify(receiver, event);
+        --depth_;
+        if (outermost && painted_ && !reported_) {
+            reported_ = true;
+            std::printf("%.1f\n", double(nowNs() - start_) / 1e6);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
         }
-        return QObject::eventFilter(watched, event);
+        return result;
     }
 
 private:
     long long start_;
-    bool done_ = false;
+    int depth_ = 0;
+    bool painted_ = false;
+    bool reported_ = false;
 };
 
 } // namespace
@@ -50,11 +54,9 @@ int main(int argc, char **argv)
 {
     const long long start = argc > 1 ? std::atoll(argv[1]) : nowNs();
     int qtArgc = 1;
-    QirvanApplication app(qtArgc, argv);
+    ProbeApplication app(qtArgc, argv, start);
     QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
     createWindows();
-    FirstPaint probe(start);
-    app.installEventFilter(&probe);
     frmMain->show();
     QApplication::exec();
     destroyWindows();

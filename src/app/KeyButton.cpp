@@ -6,6 +6,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 using qirvan::FaceStyle;
 using qirvan::FaceSymbol;
@@ -56,24 +58,44 @@ QFont faceFont(bool arabic, qreal pixelSize, bool bold)
     return f;
 }
 
-// The exact ink of a text drawn at the origin, marks included.
+// The exact ink of a text drawn at the origin, marks included. Outlines are costly to
+// extract and every face asks for its own more than once (the key and the keyboard
+// picture beneath it), so each answer is kept.
 QRectF inkOf(const QString &text, const QFont &font)
 {
+    static std::map<std::pair<QString, QString>, QRectF> inks;
+    auto key = std::make_pair(text, font.key());
+    if (const auto it = inks.find(key); it != inks.end())
+        return it->second;
     QPainterPath path;
     path.addText(0, 0, font, text);
-    return path.boundingRect();
+    return inks.emplace(std::move(key), path.boundingRect()).first->second;
 }
 
-// The largest font up to pixelSize whose ink fits in box.
+// The largest font up to pixelSize whose ink fits in box. Unhinted outlines scale with
+// the pixel size, so one measure gives the size; a second check absorbs rounding. Each
+// face is asked for the same fit by the key and by the keyboard picture beneath it, so
+// the answers are kept.
 QFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, bool bold = false)
 {
+    using Key = std::tuple<QString, bool, int, int, int, bool>;
+    static std::map<Key, QFont> fitted;
+    const Key key{text, arabic, qRound(pixelSize * 64), qRound(box.width() * 64), qRound(box.height() * 64), bold};
+    if (const auto it = fitted.find(key); it != fitted.end())
+        return it->second;
+
     QFont f = faceFont(arabic, pixelSize, bold);
-    for (int size = f.pixelSize(); size > 6; --size) {
+    const QRectF ink = inkOf(text, f);
+    if (ink.width() > box.width() || ink.height() > box.height()) {
+        const qreal scale = std::min(box.width() / std::max<qreal>(ink.width(), 1e-3),
+                                     box.height() / std::max<qreal>(ink.height(), 1e-3));
+        int size = std::max(7, int(f.pixelSize() * scale));
         f.setPixelSize(size);
-        const QRectF ink = inkOf(text, f);
-        if (ink.width() <= box.width() && ink.height() <= box.height())
-            break;
+        for (QRectF r = inkOf(text, f); size > 7 && (r.width() > box.width() || r.height() > box.height());
+             r = inkOf(text, f))
+            f.setPixelSize(--size);
     }
+    fitted.emplace(key, f);
     return f;
 }
 

@@ -145,7 +145,6 @@ TFormconfig::TFormconfig(QWidget *parent) : QDialog(parent)
 
     buildPanels();
     buildGrid();
-    buildDialogs();
     setTabOrder(Grid1, Memo1);
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Grid1);
@@ -247,10 +246,20 @@ void TFormconfig::buildGrid()
     Grid1->setCurrentIndex(model_->index(0, 0));
 }
 
-void TFormconfig::buildDialogs()
+// The file dialogs are costly to build, and most runs never open this window: they are
+// made when it is first shown (or at first use), then kept.
+QFileDialog *TFormconfig::openDialog()
 {
-    OpenDialog1 = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
-    SaveDialog1 = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
+    if (!OpenDialog1)
+        OpenDialog1 = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
+    return OpenDialog1;
+}
+
+QFileDialog *TFormconfig::saveDialog()
+{
+    if (!SaveDialog1)
+        SaveDialog1 = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
+    return SaveDialog1;
 }
 
 void TFormconfig::FormCreate()
@@ -272,6 +281,8 @@ void TFormconfig::showEvent(QShowEvent *event)
     if (!shownOnce_) {
         shownOnce_ = true;
         Grid1->setFocus();
+        openDialog();
+        saveDialog();
     }
 }
 
@@ -326,7 +337,7 @@ void TFormconfig::SpeedButton1Click()
 
 void TFormconfig::SpeedButton2Click()
 {
-    const QString fileName = chooseFile(OpenDialog1);
+    const QString fileName = chooseFile(openDialog());
     if (fileName.isEmpty())
         return;
     if (!qirvan::fileExists(filePath(fileName)))
@@ -336,7 +347,7 @@ void TFormconfig::SpeedButton2Click()
 
 void TFormconfig::SpeedButton3Click()
 {
-    const QString fileName = chooseFile(SaveDialog1);
+    const QString fileName = chooseFile(saveDialog());
     if (fileName.isEmpty())
         return;
     if (qirvan::fileExists(filePath(fileName)))

@@ -62,7 +62,8 @@ class TFormconfig : public QDialog {
     void FormCreate();
     void buildPanels();
     void buildGrid();
-    void buildDialogs();
+    QFileDialog *openDialog();
+    QFileDialog *saveDialog();
     // The file name the user chose, or an empty string when the dialog was cancelled.
     static QString chooseFile(QFileDialog *dialog);
 

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 
+#include <QLibrary>
 #include <QStringDecoder>
 
 #include <curl/curl.h>
@@ -35,10 +36,39 @@ size_t writeBody(char *data, size_t size, size_t count, void *userdata)
     return length;
 }
 
-bool curlReady()
+// libcurl and the forty-odd libraries it brings would cost a noticeable part of the
+// program's start-up, for one request made three seconds later: it is loaded then, once.
+struct Curl {
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+};
+
+const Curl *loadCurl()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+    static const Curl *const api = []() -> const Curl * {
+        static QLibrary library(QStringLiteral("curl"), 4);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!library.load())
+            return nullptr;
+        auto symbol = [](const char *name, auto &pointer) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(library.resolve(name));
+            return pointer != nullptr;
+        };
+        static Curl curl;
+        decltype(&curl_global_init) globalInit = nullptr;
+        const bool resolved = symbol("curl_global_init", globalInit) && symbol("curl_easy_init", curl.easy_init)
+                              && symbol("curl_easy_setopt", curl.easy_setopt)
+                              && symbol("curl_easy_perform", curl.easy_perform)
+                              && symbol("curl_easy_getinfo", curl.easy_getinfo)
+                              && symbol("curl_easy_cleanup", curl.easy_cleanup);
+        if (!resolved || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &curl;
+    }();
+    return api;
 }
 
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -52,9 +82,10 @@ bool startsWith(const QByteArray &body, std::string_view prefix)
 
 std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
 {
-    if (!curlReady())
+    const Curl *api = loadCurl();
+    if (!api)
         return std::nullopt;
-    Easy easy(curl_easy_init(), &curl_easy_cleanup); // released on every path
+    Easy easy(api->easy_init(), api->easy_cleanup); // released on every path
     if (!easy)
         return std::nullopt;
     CURL *curl = easy.get();
@@ -64,7 +95,7 @@ std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
 
     // Every setting matters (no proxy, no redirect): if one is refused, send nothing.
     bool set = true;
-    auto option = [&](CURLoption opt, auto value) { set = set && curl_easy_setopt(curl, opt, value) == CURLE_OK; };
+    auto option = [&](CURLoption opt, auto value) { set = set && api->easy_setopt(curl, opt, value) == CURLE_OK; };
     option(CURLOPT_URL, address.constData());
     option(CURLOPT_PROTOCOLS_STR, "http");
     option(CURLOPT_HTTPGET, 1L);
@@ -81,9 +112,9 @@ std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
     if (!set)
         return std::nullopt;
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = api->easy_perform(curl);
     long status = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)
+    if (api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)
         return std::nullopt;
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.overLimit))
         return std::nullopt;
@@ -92,7 +123,7 @@ std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
     reply.status = status;
     reply.overLimit = sink.overLimit;
     char *contentType = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    if (api->easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         reply.contentType = contentType;
     reply.body = std::move(sink.body);
     return reply;
