@@ -3,9 +3,7 @@
 // argument) to the moment the main window's first frame has been painted and handed to
 // the window system. Used by bench/startup.sh.
 #include "Startup.h"
-#include "VirtualKeyboar.h"
 #include "platform/ErrorBox.h"
-#include "qirvan/BuildSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,9 +53,7 @@ int main(int argc, char **argv)
     const long long start = argc > 1 ? std::atoll(argv[1]) : nowNs();
     int qtArgc = 1;
     ProbeApplication app(qtArgc, argv, start);
-    QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
-    createWindows();
-    frmMain->show();
+    startUp();
     QApplication::exec();
     destroyWindows();
     return 0;

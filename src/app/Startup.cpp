@@ -4,6 +4,9 @@
 #include "VirtualKeyboar.h"
 #include "unitconfig.h"
 #include "unitupdate.h"
+#include "qirvan/BuildSettings.h"
+
+#include <QApplication>
 
 void createWindows()
 {
@@ -20,4 +23,11 @@ void destroyWindows()
     AboutBox = nullptr;
     Formupdate = nullptr;
     Formconfig = nullptr;
+}
+
+void startUp()
+{
+    QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
+    createWindows();
+    frmMain->show();
 }
