@@ -115,9 +115,19 @@ class ConfigWindow : public WindowsFixture {
             edit->setFocus();
             edit->clear();
             typeText(edit, name, false);
-            QTest::keyClick(edit, Qt::Key_Return);
-            if (dialog->isVisible()) // a completer popup may have taken the Return
-                QTest::keyClick(edit, Qt::Key_Return);
+            // Return accepts the name; a completer popup, which the dialog's file list may
+            // open a moment later, can take a Return first. A bounded number of tries, so
+            // a fault fails the test instead of leaving the dialog open for ever.
+            for (int i = 0; i < 20 && dialog->isVisible(); ++i) {
+                QWidget *popup = QApplication::activePopupWidget();
+                QTest::keyClick(popup ? popup : static_cast<QWidget *>(edit), Qt::Key_Return);
+                if (dialog->isVisible())
+                    QTest::qWait(20);
+            }
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog did not take the name " << name.toStdString();
+                dialog->reject();
+            }
         };
     }
     static void cancel(QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }
