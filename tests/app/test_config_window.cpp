@@ -106,15 +106,16 @@ class ConfigWindow : public WindowsFixture {
         EXPECT_TRUE(found) << "no file dialog came up";
         return seen;
     }
-    // Types a name into the dialog's file name box and presses Return, as a user does.
+    // Puts a name into the dialog's file name box and presses Return, as a user does.
     static std::function<void(QFileDialog *)> typeName(const QString &name)
     {
         return [name](QFileDialog *dialog) {
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
             edit->setFocus();
-            edit->clear();
-            typeText(edit, name, false);
+            // Set as if pasted: typed letter by letter, the name races the dialog's
+            // completer, which may still be reading the folder and rewrite it.
+            edit->setText(name);
             // Return accepts the name; a completer popup, which the dialog's file list may
             // open a moment later, can take a Return first. A bounded number of tries, so
             // a fault fails the test instead of leaving the dialog open for ever.
