@@ -1,17 +1,25 @@
-# Sourced: starts a virtual X server on a free display and exports DISPLAY.
-# The server stops when the sourcing shell exits. An optional second argument gives the
-# screen, e.g. 2000x1300x24 for a window scaled to 200 %.
+# Sourced: starts a virtual X server and exports DISPLAY. The caller stops it (its pid is
+# in QIRVAN_XVFB_PID). The server picks a free display itself and says which once it
+# accepts connections, so two runs never race for one display. The first argument is
+# no longer needed and is ignored; an optional second one gives the screen, e.g.
+# 2000x1300x24 for a window scaled to 200 %.
 qirvan_start_xvfb() {
-  local n=${1:-90}
   local screen=${2:-1280x800x24}
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+  local numfile
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   QIRVAN_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+  for _ in $(seq 200); do
+    if grep -qx '[0-9][0-9]*' "$numfile" 2>/dev/null; then
+      export DISPLAY=":$(cat "$numfile")"
+      rm -f "$numfile"
+      xdpyinfo >/dev/null 2>&1 && return 0
+      break
+    fi
+    kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  echo "Xvfb did not start on $DISPLAY" >&2
+  rm -f "$numfile"
+  echo "Xvfb did not start" >&2
   return 1
 }
