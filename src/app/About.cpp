@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include "Fonts.h"
+
 #include "Picture.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenLink.h"
@@ -17,14 +19,12 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 
+// Where the narrow system font is missing, a condensed face keeps the website on one line.
 QFont sansSerif(int pixels)
 {
-    QFont font;
-    // Where the narrow system font is missing, a condensed face keeps the website on one line.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    return font;
+    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")},
+                  pixels);
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint place, const QColor &colour)

@@ -1,6 +1,7 @@
 #include "VirtualKeyboar.h"
 
 #include "About.h"
+#include "Fonts.h"
 #include "KeyTable.h"
 #include "LastLetterRule.h"
 #include "Picture.h"
@@ -78,10 +79,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QWidget(parent, Qt::Window)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Qirvan "));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg")));
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(tahomaFont(11));
 
     buildPanels();
     buildToolbar();
@@ -108,11 +106,10 @@ void TfrmMain::buildPanels()
 
     Memo1 = new TextArea(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    QFont memoFont;
-    memoFont.setFamilies({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
-                          QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
-    memoFont.setPixelSize(21);
-    Memo1->setFont(memoFont);
+    // A naskh face for the text itself: the most legible Arabic at this size.
+    Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
+                           QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
+                          21));
     Memo1->setKeyPressHook([this](char16_t &key) { runGuarded([&] { Memo1KeyPress(key); }); });
     setFocusProxy(Memo1);
 }

@@ -1,5 +1,7 @@
 #include "unitconfig.h"
 
+#include "Fonts.h"
+
 #include "Error.h"
 #include "KeyTableModel.h"
 #include "KeyboardFile.h"
@@ -58,15 +60,6 @@ const QString helpText = QStringLiteral("إستخدم  ' (المقابل ل 4) �
                                         "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
                                         "تحويل ى إلى ئ ...إلخ\n"
                                         "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes");
-
-QFont tahoma(int pixelSize, bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame *makePanel(QWidget *parent, const char *name, QRect geometry)
 {
@@ -138,7 +131,7 @@ TFormconfig::TFormconfig(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
-    setFont(tahoma(11, false));
+    setFont(tahomaFont(11, false));
     setFixedSize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
@@ -191,7 +184,7 @@ void TFormconfig::buildPanels()
     Memo1 = new QPlainTextEdit(Panel4);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1, 1, inner - 2, helpHeight - 2);
-    Memo1->setFont(tahoma(15, true));
+    Memo1->setFont(tahomaFont(15, true));
     QPalette memoPalette = Memo1->palette();
     memoPalette.setColor(QPalette::Text, teal);
     Memo1->setPalette(memoPalette);
@@ -215,7 +208,7 @@ void TFormconfig::buildGrid()
     Grid1 = new QTableView(Panel1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(1, top, clientWidth - 2, bottom - top);
-    Grid1->setFont(tahoma(13, true));
+    Grid1->setFont(tahomaFont(13, true));
     QPalette gridPalette = Grid1->palette();
     gridPalette.setColor(QPalette::Text, teal);
     Grid1->setPalette(gridPalette);

@@ -1,5 +1,7 @@
 #include "unitupdate.h"
 
+#include "Fonts.h"
+
 #include "Picture.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenLink.h"
@@ -24,16 +26,6 @@ const QString messageLines[] = {
     QStringLiteral("\u062A\u062D\u062F\u064A\u062B \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C."), // تحديث البرنامج.
 };
 
-QFont tahoma(int pixels)
-{
-    QFont font;
-    // Without Tahoma, a condensed face keeps each French line on one line of the box.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // The vertical tab belongs to the message but has no glyph: it stays in the text, unseen.
 class HideVerticalTab : public QSyntaxHighlighter {
 public:
@@ -55,7 +47,7 @@ TFormupdate::TFormupdate(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Mise à jour du Qirvan!"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(484, 269);
-    setFont(tahoma(11));
+    setFont(narrowTahomaFont(11));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -72,7 +64,7 @@ TFormupdate::TFormupdate(QWidget *parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1, 63, 482, 134);
-    Memo1->setFont(tahoma(19));
+    Memo1->setFont(narrowTahomaFont(19));
     QPalette teal = Memo1->palette();
     teal.setColor(QPalette::Text, QColor(0, 128, 128));
     Memo1->setPalette(teal);
