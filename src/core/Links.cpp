@@ -1,5 +1,7 @@
 #include "Links.h"
 
+#include "Utf8.h"
+
 #include "qirvan/BuildSettings.h"
 
 #include <stdexcept>
@@ -80,41 +82,20 @@ std::u16string linkPrefix(const Link &l)
 std::string percentEncode(std::u16string_view text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
+    std::string utf8;
+    appendUtf8(utf8, text);
     std::string out;
-    out.reserve(text.size() * 3);
-    auto byte = [&](unsigned b) {
+    out.reserve(utf8.size() * 3);
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
                                 || b == '.' || b == '_' || b == '~';
         if (unreserved) {
-            out += char(b);
+            out += c;
         } else {
             out += '%';
             out += hex[b >> 4];
             out += hex[b & 0xF];
-        }
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            byte(cp);
-        } else if (cp < 0x800) {
-            byte(0xC0 | (cp >> 6));
-            byte(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            byte(0xE0 | (cp >> 12));
-            byte(0x80 | ((cp >> 6) & 0x3F));
-            byte(0x80 | (cp & 0x3F));
-        } else {
-            byte(0xF0 | (cp >> 18));
-            byte(0x80 | ((cp >> 12) & 0x3F));
-            byte(0x80 | ((cp >> 6) & 0x3F));
-            byte(0x80 | (cp & 0x3F));
         }
     }
     return out;
@@ -145,7 +126,7 @@ std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vect
         if (line.size() > maxLineLength) {
             // Cut at 4096 units, but never through a surrogate pair: half a character
             // would reach the browser as a replacement mark.
-            const bool splitsPair = line[maxLineLength - 1] >= 0xD800 && line[maxLineLength - 1] <= 0xDBFF;
+            const bool splitsPair = isHighSurrogate(line[maxLineLength - 1]);
             line = line.substr(0, splitsPair ? maxLineLength - 1 : maxLineLength);
         }
         out += ascii(percentEncode(line));

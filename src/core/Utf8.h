@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qirvan {
+
+bool isHighSurrogate(char16_t u);
+bool isLowSurrogate(char16_t u);
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD.
+std::u16string decodeUtf8(std::string_view s);
+
+// UTF-16 to UTF-8, appended to out; an unpaired surrogate is written as U+FFFD.
+void appendUtf8(std::string &out, std::u16string_view s);
+
+} // namespace qirvan
