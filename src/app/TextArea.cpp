@@ -212,16 +212,14 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     }
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
-    // Backspace and return reach the hook as the characters 8 and 13.
+    // Backspace and return reach the hook as the characters 8 and 13; it may cancel them,
+    // otherwise the box does what the key does.
     if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return
                   || event->key() == Qt::Key_Enter)) {
         char16_t key = event->key() == Qt::Key_Backspace ? 8 : 13;
-        const char16_t typed = key;
         keyPressHook_(key);
-        if (key == typed)
+        if (key != 0)
             QPlainTextEdit::keyPressEvent(event);
-        else if (key != 0)
-            insertPlainText(QString(QChar(key)));
         return;
     }
     if (!insertsText(event)) {

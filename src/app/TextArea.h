@@ -12,7 +12,7 @@ class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
     // Sees every character about to be inserted by typing (and backspace and return);
-    // sets it to 0 to cancel it, or changes it.
+    // sets it to 0 to cancel it, or changes it (backspace and return can only be cancelled).
     using KeyPressHook = std::function<void(char16_t &key)>;
 
     explicit TextArea(QWidget *parent = nullptr);
