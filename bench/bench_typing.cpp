@@ -1,9 +1,9 @@
-// The hot paths of typing: an on-screen key (AddLetter) and a typed key through the
-// filter, against Qt's own insertion and against re-setting the whole text.
-#include "Startup.h"
+// The hot paths of typing: an on-screen key (appendText) and a typed key through the
+// typing rule, against Qt's own insertion and against re-setting the whole text.
+#include "Application.h"
+#include "ErrorBox.h"
+#include "MainWindow.h"
 #include "TextArea.h"
-#include "VirtualKeyboar.h"
-#include "platform/ErrorBox.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -34,14 +34,13 @@ class Window {
 public:
     Window(qsizetype units, bool oneParagraph)
     {
-        createWindows();
-        frmMain->show();
-        (void)QTest::qWaitForWindowExposed(frmMain);
+        app_.mainWindow()->show();
+        (void)QTest::qWaitForWindowExposed(app_.mainWindow());
         initial_ = arabicText(units, oneParagraph);
         reset();
     }
-    ~Window() { destroyWindows(); }
-    TextArea *memo() const { return frmMain->Memo1; }
+    TextArea *memo() const { return app_.mainWindow()->Memo1; }
+    MainWindow *mainWindow() const { return app_.mainWindow(); }
     void reset()
     {
         memo()->setText(initial_);
@@ -64,6 +63,7 @@ public:
     }
 
 private:
+    Application app_;
     QString initial_;
 };
 
@@ -80,7 +80,7 @@ void BM_AddLetter(benchmark::State &state)
     const QString letter = QStringLiteral("ب");
     int added = 0;
     for (auto _ : state) {
-        frmMain->AddLetter(letter);
+        w.mainWindow()->appendText(letter);
         paintAfterEach(w.memo());
         w.trimIfNeeded(state, added);
     }
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QirvanApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,8 +2,8 @@
 // launcher's exec (its wall-clock reading in nanoseconds since the epoch, the first
 // argument) to the moment the main window's first frame has been painted and handed to
 // the window system. Used by bench/startup.sh.
-#include "Startup.h"
-#include "platform/ErrorBox.h"
+#include "Application.h"
+#include "ErrorBox.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +20,15 @@ long long nowNs()
 
 // Widgets paint and the frame is flushed inside the dispatch of one window-system event:
 // the first dispatch that painted anything has, when it returns, put the frame on screen.
-class ProbeApplication : public QirvanApplication {
+class ProbeApplication : public GuardedApplication {
 public:
-    ProbeApplication(int &argc, char **argv, long long start) : QirvanApplication(argc, argv), start_(start) {}
+    ProbeApplication(int &argc, char **argv, long long start) : GuardedApplication(argc, argv), start_(start) {}
     bool notify(QObject *receiver, QEvent *event) override
     {
         const bool outermost = depth_++ == 0;
         if (event->type() == QEvent::Paint)
             painted_ = true;
-        const bool result = QirvanApplication::notify(receiver, event);
+        const bool result = GuardedApplication::notify(receiver, event);
         --depth_;
         if (outermost && painted_ && !reported_) {
             reported_ = true;
@@ -52,9 +52,8 @@ int main(int argc, char **argv)
 {
     const long long start = argc > 1 ? std::atoll(argv[1]) : nowNs();
     int qtArgc = 1;
-    ProbeApplication app(qtArgc, argv, start);
-    startUp();
-    QApplication::exec();
-    destroyWindows();
-    return 0;
+    ProbeApplication qt(qtArgc, argv, start);
+    Application app;
+    app.start();
+    return ProbeApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "KeyTableModel.h"
 
+#include "Session.h"
+
 #include <QLineEdit>
 #include <QPainter>
 
@@ -9,9 +11,15 @@ const QColor labelCream(255, 251, 240);
 
 } // namespace
 
-KeyTableModel::KeyTableModel(qirvan::KeyTable &table, QObject *parent)
-    : QAbstractTableModel(parent), table_(table), shownColumns_(table.columnCount()), shownRows_(table.rowCount())
+KeyTableModel::KeyTableModel(Session &session, QObject *parent)
+    : QAbstractTableModel(parent), session_(session), shownColumns_(session.keyTable().columnCount()),
+      shownRows_(session.keyTable().rowCount())
 {
+    connect(&session, &Session::keyTableReplaced, this, &KeyTableModel::tableReplaced);
+    connect(&session, &Session::cellChanged, this, [this](int column, int row) {
+        if (column < shownColumns_ && row < shownRows_)
+            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, Qt::EditRole});
+    });
 }
 
 int KeyTableModel::rowCount(const QModelIndex &parent) const
@@ -30,7 +38,7 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
     {
-        const std::u16string_view cell = table_.cell(index.column(), index.row());
+        const std::u16string_view cell = session_.keyTable().cell(index.column(), index.row());
         return QString::fromUtf16(cell.data(), static_cast<qsizetype>(cell.size()));
     }
     return {};
@@ -40,11 +48,7 @@ bool KeyTableModel::setData(const QModelIndex &index, const QVariant &value, int
 {
     if (!index.isValid() || role != Qt::EditRole || !qirvan::KeyTable::isValueColumn(index.column()))
         return false;
-    const std::u16string text = value.toString().toStdU16String();
-    if (table_.cell(index.column(), index.row()) == text)
-        return true;
-    table_.setCell(index.column(), index.row(), text);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    session_.setCell(index.column(), index.row(), value.toString()); // the session's signal repaints the cell
     return true;
 }
 
@@ -58,10 +62,10 @@ Qt::ItemFlags KeyTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
-void KeyTableModel::tableChanged()
+void KeyTableModel::tableReplaced()
 {
-    const int columns = table_.columnCount();
-    const int rows = table_.rowCount();
+    const int columns = session_.keyTable().columnCount();
+    const int rows = session_.keyTable().rowCount();
     if (columns < shownColumns_) {
         beginRemoveColumns({}, columns, shownColumns_ - 1);
         shownColumns_ = columns;

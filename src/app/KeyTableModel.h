@@ -5,13 +5,16 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
-// The key table itself, as the configuration grid sees it: no copy, so an edit lands in
-// the table the main window reads at the next typed key. Only value cells (odd
-// columns) can be edited here.
+class Session;
+
+// The session's key table itself, as the configuration grid sees it: no copy, so an edit
+// lands in the table the main window reads at the next typed key. It follows the
+// session's signals, whoever changed the table. Only value cells (odd columns) can be
+// edited here.
 class KeyTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    explicit KeyTableModel(qirvan::KeyTable &table, QObject *parent = nullptr);
+    explicit KeyTableModel(Session &session, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -19,13 +22,13 @@ class KeyTableModel : public QAbstractTableModel {
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Call after the table changed behind the model's back (defaults, a file loaded or
-    // saved): brings the shown counts up to the table's, keeping the selected cell where
-    // it still exists, and repaints every cell.
-    void tableChanged();
-
   private:
-    qirvan::KeyTable &table_;
+    // The whole table changed (defaults, a file loaded or saved): brings the shown counts
+    // up to the table's, keeping the selected cell where it still exists, and repaints
+    // every cell.
+    void tableReplaced();
+
+    Session &session_;
     int shownColumns_;
     int shownRows_;
 };

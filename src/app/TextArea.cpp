@@ -1,5 +1,7 @@
 #include "TextArea.h"
 
+#include "LastLetterRule.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -137,15 +139,10 @@ int TextArea::caretPosition() const
     return c.position() + c.blockNumber(); // each earlier break counts one more
 }
 
-void TextArea::deliverTypedChar(QChar c)
+void TextArea::pressKey(Qt::Key key)
 {
-    int key = Qt::Key_unknown;
-    if (c == QChar(8))
-        key = Qt::Key_Backspace;
-    else if (c == QChar(13))
-        key = Qt::Key_Return;
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    keyPressEvent(&event);
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QPlainTextEdit::keyPressEvent(&event);
 }
 
 void TextArea::caretToEnd()
@@ -192,6 +189,17 @@ void TextArea::replaceLastCodeUnit(const QString &replacement)
     caretToEnd();
 }
 
+void TextArea::changeLastLetter()
+{
+    const char16_t last = lastCodeUnit();
+    if (last == 0)
+        return;
+    if (const auto replacement = qirvan::lastLetterReplacement(last))
+        replaceLastCodeUnit(QString::fromUtf16(replacement->data(), qsizetype(replacement->size())));
+    else
+        caretToEnd(); // the text stays, the caret and the view still go to the end
+}
+
 void TextArea::clearUndoable()
 {
     if (document()->isEmpty())
@@ -204,46 +212,54 @@ void TextArea::clearUndoable()
     setTextCursor(c);
 }
 
+void TextArea::insertAsTyped(const QKeyEvent *original, const QString &text)
+{
+    QKeyEvent typed(original->type(), Qt::Key_unknown, original->modifiers(), text, original->isAutoRepeat(),
+                    original->count());
+    QPlainTextEdit::keyPressEvent(&typed);
+}
+
 void TextArea::keyPressEvent(QKeyEvent *event)
 {
-    if (!keyPressHook_) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
+    // Return with Shift or Ctrl makes the same hard line break as Return alone: Qt would
+    // insert an invisible line separator (U+2028) for Shift and nothing for Ctrl.
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
-    // Backspace and return reach the hook as the characters 8 and 13; it may cancel them,
-    // otherwise the box does what the key does.
-    if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return
-                  || event->key() == Qt::Key_Enter)) {
-        char16_t key = event->key() == Qt::Key_Backspace ? 8 : 13;
-        keyPressHook_(key);
-        if (key != 0)
-            QPlainTextEdit::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods != Qt::NoModifier
+        && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+        pressKey(Qt::Key_Return);
         return;
     }
-    if (!insertsText(event)) {
+    if (!typingRule_ || !insertsText(event)) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
     const QString typed = event->text();
     QString kept;
-    kept.reserve(typed.size());
+    bool changed = false;
     for (QChar c : typed) {
-        char16_t key = c.unicode();
-        keyPressHook_(key);
-        if (key != 0)
-            kept.append(QChar(key));
+        const qirvan::TypedKey result = typingRule_(c.unicode());
+        switch (result.action) {
+        case qirvan::TypedKeyAction::InsertAsTyped:
+            kept.append(c);
+            break;
+        case qirvan::TypedKeyAction::Insert:
+            kept.append(QString::fromStdU16String(result.text));
+            changed = true;
+            break;
+        case qirvan::TypedKeyAction::ChangeLastLetter:
+            // What came before the apostrophe in the same event goes in first.
+            if (!kept.isEmpty())
+                insertAsTyped(event, kept);
+            kept.clear();
+            changeLastLetter();
+            changed = true;
+            break;
+        }
     }
-    if (kept == typed) {
+    if (!changed)
         QPlainTextEdit::keyPressEvent(event);
-    } else if (!kept.isEmpty()) {
-        // Insert the converted text the way the box inserts typed text, so selection
-        // replacement and undo behave as for any typed character.
-        QKeyEvent converted(event->type(), Qt::Key_unknown, event->modifiers(), kept,
-                            event->isAutoRepeat(), event->count());
-        QPlainTextEdit::keyPressEvent(&converted);
-    } else {
+    else if (!kept.isEmpty())
+        insertAsTyped(event, kept);
+    else
         event->accept();
-    }
 }

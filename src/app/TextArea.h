@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Typing.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -11,13 +13,12 @@
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // Sees every character about to be inserted by typing (and backspace and return);
-    // sets it to 0 to cancel it, or changes it (backspace and return can only be cancelled).
-    using KeyPressHook = std::function<void(char16_t &key)>;
+    // Says what each typed character does; without one, keys type as in any text box.
+    using TypingRule = std::function<qirvan::TypedKey(char16_t key)>;
 
     explicit TextArea(QWidget *parent = nullptr);
 
-    void setKeyPressHook(KeyPressHook hook) { keyPressHook_ = std::move(hook); }
+    void setTypingRule(TypingRule rule) { typingRule_ = std::move(rule); }
 
     // The whole text with hard breaks as U+000D U+000A.
     QString text() const;
@@ -34,8 +35,8 @@ public:
     void setCaret(int position);
     // The caret's position counted the same way.
     int caretPosition() const;
-    // Treats the character exactly as one typed by the user: the hook, then the box.
-    void deliverTypedChar(QChar c);
+    // Acts as that key pressed alone on the keyboard (backspace, return) where the caret is.
+    void pressKey(Qt::Key key);
 
     // Appends at the end as one undoable edit, puts the caret at the end with no
     // selection and brings the end into view. The selection is dropped, not replaced.
@@ -45,6 +46,9 @@ public:
     // Replaces the last code unit by the given text as one undoable edit, then acts as
     // appendAtEnd("").
     void replaceLastCodeUnit(const QString &replacement);
+    // The apostrophe's change: the last character of the whole text becomes its relative,
+    // wherever the caret is; the caret and the view go to the end either way.
+    void changeLastLetter();
     // Empties the text as one undoable edit, so Ctrl+Z brings it back.
     void clearUndoable();
 
@@ -53,5 +57,8 @@ protected:
 
 private:
     void caretToEnd();
-    KeyPressHook keyPressHook_;
+    // Inserts text the way the box inserts typed text, so selection replacement and undo
+    // merging behave as for any typed character.
+    void insertAsTyped(const QKeyEvent *original, const QString &text);
+    TypingRule typingRule_;
 };

@@ -1,4 +1,4 @@
-#include "platform/ErrorBox.h"
+#include "ErrorBox.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QirvanApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -47,19 +47,19 @@ void typeText(QWidget *widget, const QString &text, bool followFocus = true)
     }
 }
 
-class ConfigWindow : public WindowsFixture {
+class ConfigWindowTest : public WindowsFixture {
   protected:
     void SetUp() override
     {
         WindowsFixture::SetUp();
-        QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Formconfig));
-        Formconfig->activateWindow();
+        QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+        configWindow()->activateWindow();
         QApplication::processEvents();
     }
 
-    QTableView *grid() const { return Formconfig->Grid1; }
-    qirvan::KeyTable &table() const { return Formconfig->KeyTable; }
+    QTableView *grid() const { return configWindow()->Grid1; }
+    const qirvan::KeyTable &table() const { return session().keyTable(); }
     QString shown(int column, int row) const { return grid()->model()->index(row, column).data().toString(); }
 
     void select(int column, int row)
@@ -155,27 +155,27 @@ QColor pixelIn(QTableView *grid, int column, int row)
 
 } // namespace
 
-TEST_F(ConfigWindow, ShowsTheTableWithTheProductsTexts)
+TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
 {
-    EXPECT_EQ(Formconfig->windowTitle(), QStringLiteral("Configuration"));
-    EXPECT_FALSE(Formconfig->isModal());
-    EXPECT_EQ(Formconfig->size(), QSize(675, 460));
-    EXPECT_EQ(Formconfig->minimumSize(), Formconfig->maximumSize()) << "not resizable";
-    EXPECT_FALSE(Formconfig->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(configWindow()->windowTitle(), QStringLiteral("Configuration"));
+    EXPECT_FALSE(configWindow()->isModal());
+    EXPECT_EQ(configWindow()->size(), QSize(675, 460));
+    EXPECT_EQ(configWindow()->minimumSize(), configWindow()->maximumSize()) << "not resizable";
+    EXPECT_FALSE(configWindow()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    EXPECT_EQ(Formconfig->SpeedButton3->text(), QStringLiteral("Enregistrer le clavier"));
-    EXPECT_EQ(Formconfig->SpeedButton2->text(), QStringLiteral("Ouvrir un Qirvan personel"));
-    EXPECT_EQ(Formconfig->SpeedButton1->text(), QStringLiteral("Ta3reeb (Valeurs par défaut)"));
-    EXPECT_EQ(Formconfig->Button1->text(), QStringLiteral("Ok!"));
-    EXPECT_EQ(Formconfig->Panel5->text(),
+    EXPECT_EQ(configWindow()->SpeedButton3->text(), QStringLiteral("Enregistrer le clavier"));
+    EXPECT_EQ(configWindow()->SpeedButton2->text(), QStringLiteral("Ouvrir un Qirvan personel"));
+    EXPECT_EQ(configWindow()->SpeedButton1->text(), QStringLiteral("Ta3reeb (Valeurs par défaut)"));
+    EXPECT_EQ(configWindow()->Button1->text(), QStringLiteral("Ok!"));
+    EXPECT_EQ(configWindow()->Panel5->text(),
               QStringLiteral("Vous pouvez changer les touches de votre Qirvan puis enregistrer le fichier! "
                              "يمكن تغيير قيمة الحروف  "));
-    EXPECT_EQ(Formconfig->Memo1->toPlainText(),
+    EXPECT_EQ(configWindow()->Memo1->toPlainText(),
               QStringLiteral("إستخدم  ' (المقابل ل 4) لتحويل  الحروف:\n"
                              "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
                              "تحويل ى إلى ئ ...إلخ\n"
                              "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes"));
-    for (const QPushButton *b : {Formconfig->SpeedButton1, Formconfig->SpeedButton2, Formconfig->SpeedButton3}) {
+    for (const QPushButton *b : {configWindow()->SpeedButton1, configWindow()->SpeedButton2, configWindow()->SpeedButton3}) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
         EXPECT_EQ(b->size(), QSize(209, 36));
         EXPECT_FALSE(b->icon().isNull());
@@ -201,23 +201,28 @@ TEST_F(ConfigWindow, ShowsTheTableWithTheProductsTexts)
 
     // Tab goes round the grid, the help text and Ok!.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Formconfig->Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), configWindow()->Memo1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Formconfig->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), configWindow()->Button1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), grid());
 }
 
-TEST_F(ConfigWindow, LargerTablesBringScrollBars)
+TEST_F(ConfigWindowTest, LargerTablesBringScrollBars)
 {
-    table().setColumnCount(20);
-    Formconfig->SetZoziridConfig(); // any change of the table through the window refreshes the grid
+    QTemporaryDir dir;
+    qirvan::KeyTable wide;
+    qirvan::setDefaultLayout(wide);
+    wide.setColumnCount(20);
+    const QString path = dir.filePath(QStringLiteral("wide.clav"));
+    qirvan::saveKeyboardFile(wide, QFile::encodeName(path).toStdString());
+    session().loadKeyboardFile(path); // any change of the table, by whoever, refreshes the grid
     QApplication::processEvents();
     EXPECT_EQ(grid()->model()->columnCount(), 20);
     EXPECT_TRUE(grid()->horizontalScrollBar()->isVisible());
 }
 
-TEST_F(ConfigWindow, EditingAValueCellChangesTheNextTypedKey)
+TEST_F(ConfigWindowTest, EditingAValueCellChangesTheNextTypedKey)
 {
     select(7, 2); // the value of q
     EXPECT_NE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -226,13 +231,13 @@ TEST_F(ConfigWindow, EditingAValueCellChangesTheNextTypedKey)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(shown(7, 2), QStringLiteral("zغ"));
 
-    frmMain->activateWindow();
+    mainWindow()->activateWindow();
     memo()->setFocus();
     type("qa");
     EXPECT_EQ(text(), QStringLiteral("zا")) << "the key yields the first character of its new value";
 }
 
-TEST_F(ConfigWindow, LabelCellsRefuseEditing)
+TEST_F(ConfigWindowTest, LabelCellsRefuseEditing)
 {
     select(6, 2); // the label q
     EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -247,35 +252,35 @@ TEST_F(ConfigWindow, LabelCellsRefuseEditing)
 
     // Hiding and showing keeps the selected cell and the editing state.
     select(9, 4);
-    QTest::mouseClick(Formconfig->Button1, Qt::LeftButton);
-    EXPECT_FALSE(Formconfig->isVisible());
-    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
-    EXPECT_TRUE(Formconfig->isVisible());
+    QTest::mouseClick(configWindow()->Button1, Qt::LeftButton);
+    EXPECT_FALSE(configWindow()->isVisible());
+    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(configWindow()->isVisible());
     EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(4, 9));
     EXPECT_NE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
-TEST_F(ConfigWindow, OpenThenCancelChangesNothing)
+TEST_F(ConfigWindowTest, OpenThenCancelChangesNothing)
 {
     qirvan::KeyTable before = table();
     // A first visit that picks "all files" and cancels: the next visit starts afresh.
-    withNextFileDialog(Formconfig->SpeedButton2, [](QFileDialog *dialog) {
+    withNextFileDialog(configWindow()->SpeedButton2, [](QFileDialog *dialog) {
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
         types->setCurrentIndex(1);
         emit types->activated(1);
         cancel(dialog);
     });
-    const DialogSeen seen = withNextFileDialog(Formconfig->SpeedButton2, cancel);
+    const DialogSeen seen = withNextFileDialog(configWindow()->SpeedButton2, cancel);
     EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
     EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan"), QStringLiteral("Tous les fichiers")}));
     EXPECT_EQ(seen.nameFilter, seen.nameFilters.value(0));
     EXPECT_TRUE(errorBoxes.empty());
     expectTableIs(before, "after a cancelled open");
-    EXPECT_TRUE(Formconfig->isVisible());
+    EXPECT_TRUE(configWindow()->isVisible());
 }
 
-TEST_F(ConfigWindow, DefaultsAfterASmallFileKeepItsSize)
+TEST_F(ConfigWindowTest, DefaultsAfterASmallFileKeepItsSize)
 {
     const QString path = dir.filePath(QStringLiteral("petit.clav"));
     QFile file(path);
@@ -284,7 +289,7 @@ TEST_F(ConfigWindow, DefaultsAfterASmallFileKeepItsSize)
     file.close();
     select(1, 2);
 
-    withNextFileDialog(Formconfig->SpeedButton2, typeName(path));
+    withNextFileDialog(configWindow()->SpeedButton2, typeName(path));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     EXPECT_EQ(grid()->model()->columnCount(), 2);
     EXPECT_EQ(grid()->model()->rowCount(), 3);
@@ -295,7 +300,7 @@ TEST_F(ConfigWindow, DefaultsAfterASmallFileKeepItsSize)
     type("a");
     EXPECT_EQ(text(), QStringLiteral("ض"));
 
-    QTest::mouseClick(Formconfig->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(configWindow()->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(table().columnCount(), 2);
     EXPECT_EQ(table().rowCount(), 3);
     EXPECT_EQ(grid()->model()->columnCount(), 2);
@@ -304,14 +309,14 @@ TEST_F(ConfigWindow, DefaultsAfterASmallFileKeepItsSize)
     EXPECT_EQ(shown(1, 0), QStringLiteral("ا"));
 }
 
-TEST_F(ConfigWindow, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing)
+TEST_F(ConfigWindowTest, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing)
 {
     const QString existing = dir.filePath(QStringLiteral("mien.clav"));
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("seize\r\n10\r\n");
     file.close();
-    table().setCell(1, 0, u"سش");
+    session().setCell(1, 0, QStringLiteral("سش"));
     const qirvan::KeyTable before = table();
 
     struct Case {
@@ -320,12 +325,12 @@ TEST_F(ConfigWindow, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing)
         QString boxText;
     };
     const Case cases[] = {
-        {Formconfig->SpeedButton2, dir.filePath(QStringLiteral("absent.clav")),
+        {configWindow()->SpeedButton2, dir.filePath(QStringLiteral("absent.clav")),
          QStringLiteral("Le fichier du clavier n'existe pas!")},
-        {Formconfig->SpeedButton3, existing,
+        {configWindow()->SpeedButton3, existing,
          QStringLiteral("Un fichier clavier du meme nom existe déjà veuillez le suprimer ou changer de nom!")},
-        {Formconfig->SpeedButton2, existing, QStringLiteral("Saisie numérique incorrecte.")},
-        {Formconfig->SpeedButton3, dir.filePath(QStringLiteral("absent/k.clav")),
+        {configWindow()->SpeedButton2, existing, QStringLiteral("Saisie numérique incorrecte.")},
+        {configWindow()->SpeedButton3, dir.filePath(QStringLiteral("absent/k.clav")),
          QStringLiteral("Nom de fichier incorrect - le dossier « %1 » n'existe pas.")
              .arg(dir.filePath(QStringLiteral("absent")))},
     };
@@ -337,14 +342,14 @@ TEST_F(ConfigWindow, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing)
         EXPECT_EQ(errorBoxes[0].title, QString::fromUtf8(qirvan::settings::appTitle));
         EXPECT_EQ(errorBoxes[0].text, c.boxText);
         expectTableIs(before, qPrintable(c.name));
-        EXPECT_TRUE(Formconfig->isVisible());
+        EXPECT_TRUE(configWindow()->isVisible());
     }
     QFile again(existing);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("seize\r\n10\r\n")) << "an existing file is never overwritten";
 }
 
-TEST_F(ConfigWindow, SavingCutsLongCellsInTheGridAndAddsNoExtension)
+TEST_F(ConfigWindowTest, SavingCutsLongCellsInTheGridAndAddsNoExtension)
 {
     select(1, 0);
     typeText(grid(), QStringLiteral("سش"));
@@ -352,7 +357,7 @@ TEST_F(ConfigWindow, SavingCutsLongCellsInTheGridAndAddsNoExtension)
     ASSERT_EQ(shown(1, 0), QStringLiteral("سش"));
 
     const QString path = dir.filePath(QStringLiteral("clavier"));
-    const DialogSeen seen = withNextFileDialog(Formconfig->SpeedButton3, typeName(path));
+    const DialogSeen seen = withNextFileDialog(configWindow()->SpeedButton3, typeName(path));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
     EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan  (ajouter l'extension .clav)"),
@@ -368,11 +373,11 @@ TEST_F(ConfigWindow, SavingCutsLongCellsInTheGridAndAddsNoExtension)
     EXPECT_EQ(QFile(path).size(), 531);
 }
 
-TEST_F(ConfigWindow, HeartOpensTheSupportPage)
+TEST_F(ConfigWindowTest, HeartOpensTheSupportPage)
 {
     QStringList opened;
     setLinkOpener([&](const QString &url) { opened << url; });
-    QTest::mouseClick(Formconfig->Image4, Qt::LeftButton);
+    QTest::mouseClick(configWindow()->Image4, Qt::LeftButton);
     setLinkOpener({});
     EXPECT_EQ(opened, QStringList{QString::fromStdU16String(qirvan::linkPrefix(qirvan::link(18)))});
     EXPECT_TRUE(opened.value(0).endsWith(QStringLiteral("/soutenir.php")));

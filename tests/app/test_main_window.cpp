@@ -11,41 +11,40 @@
 #include <QTimer>
 #include <QToolButton>
 
-using MainWindow = WindowsFixture;
+using MainWindowTest = WindowsFixture;
 
-TEST_F(MainWindow, StartsReadyToType)
+TEST_F(MainWindowTest, StartsReadyToType)
 {
-    EXPECT_EQ(frmMain->size(), QSize(835, 552));
-    EXPECT_EQ(frmMain->windowTitle(), QStringLiteral("Zozirid gratuit offert par ") + qirvan::settings::siteHost);
+    EXPECT_EQ(mainWindow()->size(), QSize(835, 552));
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Zozirid gratuit offert par ") + qirvan::settings::siteHost);
     EXPECT_TRUE(text().isEmpty());
     EXPECT_TRUE(memo()->hasFocus());
-    EXPECT_TRUE(Ta3reebActive);
-    EXPECT_FALSE(frmMain->windowFlags() & Qt::WindowMaximizeButtonHint);
-    // The other windows exist, hidden, and the key table holds the defaults.
-    ASSERT_TRUE(AboutBox && Formupdate && Formconfig);
-    EXPECT_FALSE(AboutBox->isVisible() || Formupdate->isVisible() || Formconfig->isVisible());
-    EXPECT_EQ(Formconfig->KeyTable.cell(1, 0), u"\u0627");
+    EXPECT_TRUE(session().transliterating());
+    EXPECT_FALSE(mainWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The other windows wait until they are asked for, and the key table holds the defaults.
+    EXPECT_FALSE(app->builtAboutWindow() || app->builtUpdateWindow() || app->builtConfigWindow());
+    EXPECT_EQ(session().keyTable().cell(1, 0), u"\u0627");
     // Panels on their edges, the text area right to left.
-    EXPECT_EQ(frmMain->Panel1->geometry(), QRect(0, 0, 835, 209));
-    EXPECT_EQ(frmMain->Panel3->geometry(), QRect(0, 488, 835, 64));
-    EXPECT_EQ(frmMain->Panel4->geometry(), QRect(0, 209, 106, 279));
-    EXPECT_EQ(frmMain->Panel2->geometry(), QRect(106, 209, 729, 279));
+    EXPECT_EQ(mainWindow()->Panel1->geometry(), QRect(0, 0, 835, 209));
+    EXPECT_EQ(mainWindow()->Panel3->geometry(), QRect(0, 488, 835, 64));
+    EXPECT_EQ(mainWindow()->Panel4->geometry(), QRect(0, 209, 106, 279));
+    EXPECT_EQ(mainWindow()->Panel2->geometry(), QRect(106, 209, 729, 279));
     EXPECT_EQ(memo()->geometry(), QRect(0, 41, 835, 168));
     EXPECT_EQ(memo()->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     EXPECT_TRUE(memo()->document()->defaultTextOption().alignment() & Qt::AlignRight);
 }
 
-TEST_F(MainWindow, ResizingKeepsPanelsOnTheirEdges)
+TEST_F(MainWindowTest, ResizingKeepsPanelsOnTheirEdges)
 {
-    frmMain->resize(1000, 700);
+    mainWindow()->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(frmMain->Panel1->geometry(), QRect(0, 0, 1000, 209));
-    EXPECT_EQ(frmMain->Panel3->geometry(), QRect(0, 636, 1000, 64));
-    EXPECT_EQ(frmMain->Panel4->geometry(), QRect(0, 209, 106, 427));
-    EXPECT_EQ(frmMain->Panel2->geometry(), QRect(106, 209, 894, 427));
+    EXPECT_EQ(mainWindow()->Panel1->geometry(), QRect(0, 0, 1000, 209));
+    EXPECT_EQ(mainWindow()->Panel3->geometry(), QRect(0, 636, 1000, 64));
+    EXPECT_EQ(mainWindow()->Panel4->geometry(), QRect(0, 209, 106, 427));
+    EXPECT_EQ(mainWindow()->Panel2->geometry(), QRect(106, 209, 894, 427));
 }
 
-TEST_F(MainWindow, TypedLatinKeysBecomeArabic)
+TEST_F(MainWindowTest, TypedLatinKeysBecomeArabic)
 {
     type("salam");
     EXPECT_EQ(text(), QStringLiteral("سالام"));
@@ -58,7 +57,7 @@ TEST_F(MainWindow, TypedLatinKeysBecomeArabic)
     EXPECT_EQ(text(), QStringLiteral("ساب .-\r\nلام"));
 }
 
-TEST_F(MainWindow, ApostropheTransformsTheLastCharacter)
+TEST_F(MainWindowTest, ApostropheTransformsTheLastCharacter)
 {
     struct Case { QString start; int presses; QString result; };
     const Case cases[] = {
@@ -82,7 +81,7 @@ TEST_F(MainWindow, ApostropheTransformsTheLastCharacter)
     }
 }
 
-TEST_F(MainWindow, ApostropheWorksOnTheEndWhateverTheCaretAndSelection)
+TEST_F(MainWindowTest, ApostropheWorksOnTheEndWhateverTheCaretAndSelection)
 {
     memo()->setText(QStringLiteral("ابت"));
     memo()->setCaret(0);
@@ -105,60 +104,60 @@ TEST_F(MainWindow, ApostropheWorksOnTheEndWhateverTheCaretAndSelection)
     EXPECT_EQ(text(), QStringLiteral("دبة")) << "a typed key replaces the selection";
 }
 
-TEST_F(MainWindow, ModeOffInsertsAsTyped)
+TEST_F(MainWindowTest, ModeOffInsertsAsTyped)
 {
-    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
-    EXPECT_FALSE(Ta3reebActive);
+    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(session().transliterating());
     type("b'");
     EXPECT_EQ(text(), QStringLiteral("b'"));
 }
 
-TEST_F(MainWindow, ModeButtonsSwitchAndGiveTheFocusBack)
+TEST_F(MainWindowTest, ModeButtonsSwitchAndGiveTheFocusBack)
 {
-    auto *on = frmMain->BtnActive;
-    auto *off = frmMain->BtnNotActive;
+    auto *on = mainWindow()->BtnActive;
+    auto *off = mainWindow()->BtnNotActive;
     EXPECT_EQ(on->text(), QStringLiteral(" Ta3reeb (مشغل)"));
     EXPECT_EQ(off->text(), QStringLiteral(" Ta3reeb (غير مشغل)"));
     EXPECT_TRUE(on->isVisible());
     EXPECT_FALSE(off->isVisible());
     EXPECT_FALSE(off->isEnabled());
 
-    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
-    EXPECT_FALSE(Ta3reebActive);
+    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(session().transliterating());
     EXPECT_FALSE(on->isVisible());
     EXPECT_TRUE(off->isVisible());
     EXPECT_TRUE(memo()->hasFocus());
     QTest::mouseClick(off, Qt::LeftButton); // greyed: does nothing
-    EXPECT_FALSE(Ta3reebActive);
+    EXPECT_FALSE(session().transliterating());
 
-    QTest::mouseClick(frmMain->BitBtn1, Qt::LeftButton);
-    EXPECT_TRUE(Ta3reebActive);
+    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(session().transliterating());
     EXPECT_TRUE(on->isVisible());
     EXPECT_FALSE(off->isVisible());
 
     QTest::mouseClick(on, Qt::LeftButton);
-    EXPECT_FALSE(Ta3reebActive);
+    EXPECT_FALSE(session().transliterating());
     EXPECT_TRUE(off->isVisible());
     EXPECT_TRUE(memo()->hasFocus());
 }
 
-TEST_F(MainWindow, KeyTableEditsTakeEffectAtTheNextKey)
+TEST_F(MainWindowTest, KeyTableEditsTakeEffectAtTheNextKey)
 {
-    Formconfig->KeyTable.setCell(7, 2, u"\u063A"); // q → غ
+    session().setCell(7, 2, QStringLiteral("\u063A")); // q → غ
     type("q");
-    Formconfig->KeyTable.setCell(7, 2, u"'");
+    session().setCell(7, 2, QStringLiteral("'"));
     memo()->setText(QStringLiteral("ت"));
     type("q");
     EXPECT_EQ(text(), QStringLiteral("ث")) << "a cell holding the apostrophe applies the rule";
-    Formconfig->KeyTable.setCell(7, 2, u"");
+    session().setCell(7, 2, QString());
     type("q");
     EXPECT_EQ(text(), QStringLiteral("ثq")) << "an empty cell lets the key through";
 }
 
-TEST_F(MainWindow, EditingShortcutsWorkInBothModes)
+TEST_F(MainWindowTest, EditingShortcutsWorkInBothModes)
 {
     for (bool mode : {true, false}) {
-        Ta3reebActive = mode;
+        session().setTransliterating(mode);
         memo()->setText(QString());
         type("ab");
         const QString typed = text();
@@ -179,30 +178,30 @@ TEST_F(MainWindow, EditingShortcutsWorkInBothModes)
     }
 }
 
-TEST_F(MainWindow, AddLetterAppendsAtTheEnd)
+TEST_F(MainWindowTest, AddLetterAppendsAtTheEnd)
 {
-    frmMain->AddLetter(QStringLiteral("ب"));
+    mainWindow()->appendText(QStringLiteral("ب"));
     EXPECT_EQ(text(), QStringLiteral("ب"));
     EXPECT_EQ(memo()->caretPosition(), 1);
 
     memo()->setText(QStringLiteral("سلام\r\nعليكم"));
     memo()->setCaret(0);
-    frmMain->AddLetter(QStringLiteral("ب"));
+    mainWindow()->appendText(QStringLiteral("ب"));
     EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمب"));
     EXPECT_EQ(memo()->caretPosition(), text().size()) << "a break counts two";
 
     memo()->selectAll();
-    frmMain->AddLetter(QStringLiteral("ت"));
+    mainWindow()->appendText(QStringLiteral("ت"));
     EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمبت")) << "the selection is kept in the text";
     EXPECT_FALSE(memo()->textCursor().hasSelection());
 
     memo()->setCaret(0);
-    frmMain->AddLetter(QString());
+    mainWindow()->appendText(QString());
     EXPECT_EQ(text(), QStringLiteral("سلام\r\nعليكمبت"));
     EXPECT_EQ(memo()->caretPosition(), text().size());
 }
 
-TEST_F(MainWindow, AddLetterBringsTheEndIntoView)
+TEST_F(MainWindowTest, AddLetterBringsTheEndIntoView)
 {
     QString longText;
     for (int i = 0; i < 200; ++i)
@@ -211,17 +210,17 @@ TEST_F(MainWindow, AddLetterBringsTheEndIntoView)
     memo()->setCaret(0);
     QApplication::processEvents();
     ASSERT_EQ(memo()->verticalScrollBar()->value(), 0);
-    frmMain->AddLetter(QStringLiteral("ن"));
+    mainWindow()->appendText(QStringLiteral("ن"));
     QApplication::processEvents();
     EXPECT_EQ(memo()->verticalScrollBar()->value(), memo()->verticalScrollBar()->maximum());
     EXPECT_TRUE(memo()->viewport()->rect().contains(memo()->cursorRect()));
 }
 
-TEST_F(MainWindow, UndoRestoresTheTextBeforeAnAppendOrARuleChange)
+TEST_F(MainWindowTest, UndoRestoresTheTextBeforeAnAppendOrARuleChange)
 {
     type("bt");
     const QString before = text();
-    frmMain->AddLetter(QStringLiteral("ب"));
+    mainWindow()->appendText(QStringLiteral("ب"));
     QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), before);
 
@@ -231,7 +230,7 @@ TEST_F(MainWindow, UndoRestoresTheTextBeforeAnAppendOrARuleChange)
     EXPECT_EQ(text(), before) << "one undo takes the whole change back";
 }
 
-TEST_F(MainWindow, HandlerErrorsReachTheErrorBoxAndTheProgramGoesOn)
+TEST_F(MainWindowTest, HandlerErrorsReachTheErrorBoxAndTheProgramGoesOn)
 {
     runGuarded([] { throw qirvan::Error("Saisie numérique incorrecte"); });
     runGuarded([] { throw qirvan::Error("Le fichier du clavier n'existe pas!"); });
@@ -243,7 +242,7 @@ TEST_F(MainWindow, HandlerErrorsReachTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(text(), QStringLiteral("ب"));
 }
 
-TEST_F(MainWindow, TheRealErrorBoxIsAModalCriticalBox)
+TEST_F(MainWindowTest, TheRealErrorBoxIsAModalCriticalBox)
 {
     setErrorBoxPresenter({});
     QString shownTitle, shownText;
@@ -263,30 +262,30 @@ TEST_F(MainWindow, TheRealErrorBoxIsAModalCriticalBox)
     EXPECT_EQ(shownIcon, QMessageBox::Critical);
 }
 
-TEST_F(MainWindow, ToolbarShowsTheOtherWindows)
+TEST_F(MainWindowTest, ToolbarShowsTheOtherWindows)
 {
-    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
-    EXPECT_TRUE(Formconfig->isVisible());
-    EXPECT_FALSE(Formconfig->isModal());
-    Formconfig->close();
-    EXPECT_FALSE(Formconfig->isVisible());
-    QTest::mouseClick(frmMain->SpeedButton104, Qt::LeftButton);
-    EXPECT_TRUE(Formconfig->isVisible());
+    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(configWindow()->isVisible());
+    EXPECT_FALSE(configWindow()->isModal());
+    configWindow()->close();
+    EXPECT_FALSE(configWindow()->isVisible());
+    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    EXPECT_TRUE(configWindow()->isVisible());
 
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        wasModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
-        AboutBox->close();
+        wasModal = aboutWindow()->isVisible() && QApplication::activeModalWidget() == aboutWindow();
+        aboutWindow()->close();
     });
-    QTest::mouseClick(frmMain->SpeedButton102, Qt::LeftButton);
+    QTest::mouseClick(mainWindow()->SpeedButton102, Qt::LeftButton);
     EXPECT_TRUE(wasModal);
-    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_FALSE(aboutWindow()->isVisible());
 }
 
-TEST_F(MainWindow, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
 {
-    Formconfig->show();
-    QTimer::singleShot(0, frmMain, [] { frmMain->close(); });
+    configWindow()->show();
+    QTimer::singleShot(0, mainWindow(), [this] { mainWindow()->close(); });
     QTimer guard;
     guard.setSingleShot(true);
     bool timedOut = false;

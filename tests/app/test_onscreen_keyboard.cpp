@@ -10,7 +10,7 @@ class OnScreenKeyboard : public WindowsFixture {
 protected:
     QAbstractButton *key(int n) const
     {
-        auto *button = frmMain->findChild<QAbstractButton *>(QStringLiteral("SpeedButton%1").arg(n));
+        auto *button = mainWindow()->findChild<QAbstractButton *>(QStringLiteral("SpeedButton%1").arg(n));
         EXPECT_NE(button, nullptr) << "SpeedButton" << n;
         return button;
     }
@@ -29,15 +29,15 @@ constexpr int selectAll = 75, backspace = 29, enter = 59;
 
 TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
 {
-    const int pictureIndex = frmMain->Panel2->children().indexOf(frmMain->Image1);
+    const int pictureIndex = mainWindow()->Panel2->children().indexOf(mainWindow()->Image1);
     ASSERT_GE(pictureIndex, 0);
-    EXPECT_EQ(frmMain->Image1->geometry(), frmMain->Panel2->contentsRect()) << "the picture fills the bevel";
+    EXPECT_EQ(mainWindow()->Image1->geometry(), mainWindow()->Panel2->contentsRect()) << "the picture fills the bevel";
     for (const qirvan::OnScreenKey &k : qirvan::onScreenKeys()) {
         QAbstractButton *button = key(k.number);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->parentWidget(), frmMain->Panel2);
+        EXPECT_EQ(button->parentWidget(), mainWindow()->Panel2);
         EXPECT_EQ(button->geometry(), QRect(k.left, k.top, k.width, k.height)) << k.number;
-        EXPECT_GT(frmMain->Panel2->children().indexOf(button), pictureIndex) << k.number << " lies over the picture";
+        EXPECT_GT(mainWindow()->Panel2->children().indexOf(button), pictureIndex) << k.number << " lies over the picture";
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << k.number;
         EXPECT_FALSE(button->autoRepeat()) << k.number;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << k.number;
@@ -47,9 +47,9 @@ TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
     EXPECT_EQ(key(30)->accessibleName(), QStringLiteral("Effacer"));
 
     // A bigger window gives the picture more room; the keys keep their places.
-    frmMain->resize(1000, 700);
+    mainWindow()->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(frmMain->Image1->geometry(), frmMain->Panel2->contentsRect());
+    EXPECT_EQ(mainWindow()->Image1->geometry(), mainWindow()->Panel2->contentsRect());
     EXPECT_EQ(key(43)->geometry(), QRect(679, 79, 47, 45));
 }
 
@@ -120,7 +120,7 @@ TEST_F(OnScreenKeyboard, BackspaceAndReturnActAtTheCaretInBothModes)
         {QStringLiteral("ab\r\ncd"), all, enter, QStringLiteral("\r\n"), 2},
     };
     for (bool mode : {true, false}) {
-        Ta3reebActive = mode;
+        session().setTransliterating(mode);
         for (const Case &c : cases) {
             memo()->setText(c.start);
             if (c.caret == all)

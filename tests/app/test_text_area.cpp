@@ -64,34 +64,53 @@ TEST_F(TextAreaTest, CaretPositionsCountABreakAsTwo)
     EXPECT_EQ(area.caretPosition(), 4);
 }
 
-TEST_F(TextAreaTest, DeliveredCharactersActAsTyped)
+TEST_F(TextAreaTest, PressedKeysActWhereTheCaretIs)
 {
-    std::vector<char16_t> seen;
-    area.setKeyPressHook([&](char16_t &key) { seen.push_back(key); });
     area.setText(QStringLiteral("ab\r\ncd"));
     area.setCaret(4);
-    area.deliverTypedChar(QChar(8));
+    area.pressKey(Qt::Key_Backspace);
     EXPECT_EQ(area.text(), QStringLiteral("abcd")) << "both units of the break go";
-    area.deliverTypedChar(QChar(13));
+    area.pressKey(Qt::Key_Return);
     EXPECT_EQ(area.text(), QStringLiteral("ab\r\ncd"));
-    area.deliverTypedChar(QChar(u'x'));
-    EXPECT_EQ(area.text(), QStringLiteral("ab\r\nxcd"));
-    EXPECT_EQ(seen, (std::vector<char16_t>{8, 13, u'x'}));
     area.setCaret(0);
-    area.deliverTypedChar(QChar(8));
-    EXPECT_EQ(area.text(), QStringLiteral("ab\r\nxcd")) << "nothing before the start";
+    area.pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(area.text(), QStringLiteral("ab\r\ncd")) << "nothing before the start";
 }
 
-TEST_F(TextAreaTest, HookCanReplaceOrCancel)
+TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
 {
-    area.setKeyPressHook([](char16_t &key) {
+    area.setTypingRule([](char16_t key) -> qirvan::TypedKey {
         if (key == u'x')
-            key = u'\u0635';
-        else if (key == u'q')
-            key = 0;
+            return {qirvan::TypedKeyAction::Insert, u"\u0635"};
+        if (key == u'q')
+            return {qirvan::TypedKeyAction::ChangeLastLetter, {}};
+        if (key == u'e')
+            return {qirvan::TypedKeyAction::Insert, u"\U0001F600"};
+        return {};
     });
-    QTest::keyClicks(&area, "xqx");
-    EXPECT_EQ(area.text(), QStringLiteral("صص"));
+    QTest::keyClicks(&area, "xtq");
+    EXPECT_EQ(area.text(), QStringLiteral("صt")) << "no rule for a Latin t: the text stays";
+    area.setText(QStringLiteral("\u062A"));
+    QTest::keyClicks(&area, "q");
+    EXPECT_EQ(area.text(), QStringLiteral("\u062B"));
+    area.setText(QStringLiteral("a"));
+    area.setCaret(1);
+    QTest::keyClicks(&area, "e");
+    EXPECT_EQ(area.text(), QStringLiteral("a\U0001F600")) << "a character beyond U+FFFF goes in whole";
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(area.text(), QStringLiteral("صص")) << "converted characters are undoable";
+    EXPECT_EQ(area.text(), QStringLiteral("a")) << "converted characters are undoable";
+}
+
+TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)
+{
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)}) {
+        area.setText(QStringLiteral("a"));
+        area.setCaret(1);
+        QTest::keyClick(&area, mods & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, mods);
+        QTest::keyClicks(&area, "b");
+        EXPECT_EQ(area.text(), QStringLiteral("a\r\nb")) << int(mods);
+        EXPECT_FALSE(area.toPlainText().contains(QChar(0x2028)));
+    }
 }

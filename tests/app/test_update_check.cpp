@@ -1,5 +1,5 @@
 #include "LocalHttpServer.h"
-#include "UpdateCheck.h"
+#include "UpdateChecker.h"
 #include "WindowsFixture.h"
 
 #include "Links.h"
@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <optional>
@@ -57,7 +58,7 @@ protected:
     {
         WindowsFixture::SetUp();
         // The tests run the check themselves; the timer must not run it again behind them.
-        frmMain->Timer1->stop();
+        mainWindow()->Timer1->stop();
     }
     void TearDown() override
     {
@@ -67,16 +68,18 @@ protected:
     // A fresh start of the program: the update window has not been offered yet.
     void newRun()
     {
-        destroyWindows();
-        createWindows();
-        frmMain->Timer1->stop();
+        WindowsFixture::newRun();
+        mainWindow()->Timer1->stop();
     }
+    // Runs one check to its end, the event loop turning meanwhile.
     bool checkShowsUpdate(const QString &url)
     {
         setUpdateCheckUrl(url);
-        frmMain->Checkforupdate();
+        QSignalSpy finished(app->updateChecker(), &UpdateChecker::finished);
+        app->checkForUpdate();
+        EXPECT_TRUE(finished.wait(10000)) << "the check ends";
         QApplication::processEvents();
-        return Formupdate->isVisible();
+        return app->builtUpdateWindow() && app->builtUpdateWindow()->isVisible();
     }
 };
 
@@ -187,7 +190,27 @@ TEST_F(UpdateCheck, GivesUpOnAServerThatNeverAnswers)
     EXPECT_FALSE(checkShowsUpdate(server.url()));
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_GE(clock.elapsed(), httpTotalTimeoutMs - 100);
-    EXPECT_LT(clock.elapsed(), httpTotalTimeoutMs + 1500) << "the window is held no longer than the time-out";
+    EXPECT_LT(clock.elapsed(), httpTotalTimeoutMs + 1500) << "the check gives up at the time-out";
+}
+
+TEST_F(UpdateCheck, TheWindowAnswersWhileTheServerHangsAndClosesAtOnce)
+{
+    LocalHttpServer server("", LocalHttpServer::Mode::NeverAnswer);
+    setUpdateCheckUrl(server.url());
+    app->checkForUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 2000)) << "the request is in flight";
+
+    QElapsedTimer clock;
+    clock.start();
+    type("b");
+    EXPECT_EQ(text(), QStringLiteral("ب"));
+    EXPECT_LT(clock.elapsed(), 100) << "a typed key shows while the server says nothing";
+    EXPECT_TRUE(app->updateChecker()->isRunning());
+
+    clock.restart();
+    mainWindow()->close();
+    app.reset(); // what the end of the program does: the check in flight is abandoned
+    EXPECT_LT(clock.elapsed(), 200) << "the program ends without waiting for the server";
 }
 
 TEST_F(UpdateCheck, AHugeVersionFileIsAnotherVersionAndIsNotReadToTheEnd)
@@ -207,11 +230,11 @@ TEST_F(UpdateCheck, TheWindowShowsAtMostOncePerRunAndWithoutModality)
 {
     LocalHttpServer server(textReply("2.7.0.0"));
     ASSERT_TRUE(checkShowsUpdate(server.url()));
-    EXPECT_FALSE(Formupdate->isModal());
+    EXPECT_FALSE(updateWindow()->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    Formupdate->close();
+    updateWindow()->close();
     EXPECT_FALSE(checkShowsUpdate(server.url()));
-    ASSERT_TRUE(Formupdate) << "closing only hides it";
+    ASSERT_TRUE(updateWindow()) << "closing only hides it";
 }
 
 TEST_F(UpdateCheck, Timer1RunsOneCheckThreeSecondsAfterStart)
@@ -219,16 +242,15 @@ TEST_F(UpdateCheck, Timer1RunsOneCheckThreeSecondsAfterStart)
     LocalHttpServer server(textReply("2.7.0.0"));
     setUpdateCheckUrl(server.url());
     // Started with the main window, before it is shown.
-    destroyWindows();
-    createWindows();
-    QTimer *timer = frmMain->findChild<QTimer *>(QStringLiteral("Timer1"));
-    ASSERT_EQ(timer, frmMain->Timer1);
+    WindowsFixture::newRun();
+    QTimer *timer = mainWindow()->findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_EQ(timer, mainWindow()->Timer1);
     EXPECT_EQ(timer->interval(), 3000);
     EXPECT_TRUE(timer->isActive());
     EXPECT_GT(timer->remainingTime(), 2500);
     timer->setInterval(20); // no need to wait the three seconds here
-    EXPECT_TRUE(QTest::qWaitFor([] { return Formupdate->isVisible(); }, 2000));
-    EXPECT_FALSE(frmMain->Timer1->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return updateWindow()->isVisible(); }, 2000));
+    EXPECT_FALSE(mainWindow()->Timer1->isActive());
     QTest::qWait(100);
     EXPECT_EQ(server.requests().size(), 1u) << "one check per run";
 }
@@ -253,28 +275,28 @@ TEST(UpdateBody, DecodedByTheCharsetOfItsContentType)
         EXPECT_EQ(decodeBody(c.body, c.contentType), c.text) << c.contentType.constData();
 }
 
-using UpdateWindow = WindowsFixture;
+using UpdateWindowTest = WindowsFixture;
 
-TEST_F(UpdateWindow, TellsOfTheNewVersionAndOffersTheDownload)
+TEST_F(UpdateWindowTest, TellsOfTheNewVersionAndOffersTheDownload)
 {
-    EXPECT_EQ(Formupdate->windowTitle(), QStringLiteral("Mise \u00E0 jour du Qirvan!"));
-    EXPECT_EQ(Formupdate->size(), QSize(484, 269));
-    EXPECT_EQ(Formupdate->Memo1->toPlainText(),
+    EXPECT_EQ(updateWindow()->windowTitle(), QStringLiteral("Mise \u00E0 jour du Qirvan!"));
+    EXPECT_EQ(updateWindow()->size(), QSize(484, 269));
+    EXPECT_EQ(updateWindow()->Memo1->toPlainText(),
               QStringLiteral("Une NOUVELLE version du Qirvan est \n"
                              "disponible sur le site. \u000B\n"
                              "Nous Vous Conseillons de mettre \u00E0 jour votre logiciel \n"
                              "maintenant. \n"
                              "\u062A\u062D\u062F\u064A\u062B \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C."));
-    EXPECT_EQ(Formupdate->Memo1->font().pixelSize(), 19);
-    EXPECT_EQ(Formupdate->Memo1->palette().color(QPalette::Text), QColor(0, 128, 128));
+    EXPECT_EQ(updateWindow()->Memo1->font().pixelSize(), 19);
+    EXPECT_EQ(updateWindow()->Memo1->palette().color(QPalette::Text), QColor(0, 128, 128));
 
     QStringList opened;
     setLinkOpener([&](const QString &url) { opened << url; });
-    Formupdate->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Formupdate));
-    QTest::mouseClick(Formupdate->Image1, Qt::LeftButton);
+    updateWindow()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(updateWindow()));
+    QTest::mouseClick(updateWindow()->Image1, Qt::LeftButton);
     setLinkOpener({});
     EXPECT_EQ(opened, QStringList(QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost)
                                   + QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co-download")));
-    EXPECT_FALSE(Formupdate->isVisible());
+    EXPECT_FALSE(updateWindow()->isVisible());
 }

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QUrl>
 
-using WebLinks = WindowsFixture;
 
 namespace {
 
@@ -28,26 +27,29 @@ QString translate(const char *language)
     return "https://" + host(qirvan::settings::translateHost) + "/#auto/" + language + "/";
 }
 
-// Clicks a control of the main window the way the user does: in the middle of the part
-// that shows (a click zone may reach past the bottom of its strip).
-void click(const char *name)
-{
-    QWidget *w = frmMain->findChild<QWidget *>(QLatin1String(name));
-    ASSERT_NE(w, nullptr) << name;
-    const QRect shown = w->rect().intersected(w->parentWidget()->rect().translated(-w->pos()));
-    QTest::mouseClick(w, Qt::LeftButton, {}, shown.center());
-}
-
-// docline's lines, decoded.
-QStringList doclineLines()
-{
-    QStringList lines;
-    for (const QString &part : frmMain->docline().split(QStringLiteral("%0A")))
-        lines.append(QUrl::fromPercentEncoding(part.toUtf8()));
-    return lines;
-}
-
 } // namespace
+
+class WebLinks : public WindowsFixture {
+protected:
+    // Clicks a control of the main window the way the user does: in the middle of the part
+    // that shows (a click zone may reach past the bottom of its strip).
+    void click(const char *name)
+    {
+        QWidget *w = mainWindow()->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QRect shown = w->rect().intersected(w->parentWidget()->rect().translated(-w->pos()));
+        QTest::mouseClick(w, Qt::LeftButton, {}, shown.center());
+    }
+
+    // docline's lines, decoded.
+    QStringList doclineLines()
+    {
+        QStringList lines;
+        for (const QString &part : mainWindow()->encodedDisplayedLines().split(QStringLiteral("%0A")))
+            lines.append(QUrl::fromPercentEncoding(part.toUtf8()));
+        return lines;
+    }
+};
 
 TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
 {
@@ -64,31 +66,31 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
         QString url;
     };
     const Control controls[] = {
-        {"SpeedButton93", frmMain->Panel5, {631, 0, 43, 41}, "http://" + host(googleHost) + "/#hl=fr&q=" + raw},
+        {"SpeedButton93", mainWindow()->Panel5, {631, 0, 43, 41}, "http://" + host(googleHost) + "/#hl=fr&q=" + raw},
         {"SpeedButton94",
-         frmMain->Panel5,
+         mainWindow()->Panel5,
          {593, 0, 43, 41},
          "http://" + host(youtubeHost) + "/results?search_type=&search_query=" + raw},
         {"SpeedButton92",
-         frmMain->Panel5,
+         mainWindow()->Panel5,
          {555, 0, 43, 41},
          "http://" + host(wikipediaHost) + QStringLiteral("/w/index.php?title=خاص%3Aبحث&search=") + raw},
-        {"SpeedButton103", frmMain->Panel5, {515, 0, 43, 41}, "https://" + host(facebookHost) + "/search.php?q=" + raw},
-        {"SpeedButton95", frmMain->Panel4, {2, 43, 96, 29}, translate("ar") + lines},
-        {"SpeedButton96", frmMain->Panel4, {2, 75, 96, 29}, translate("fr") + lines},
-        {"SpeedButton97", frmMain->Panel4, {2, 108, 96, 29}, translate("en") + lines},
-        {"SpeedButton98", frmMain->Panel4, {2, 141, 96, 29}, translate("es") + lines},
-        {"SpeedButton99", frmMain->Panel4, {2, 175, 96, 29}, translate("it") + lines},
-        {"SpeedButton100", frmMain->Panel4, {2, 208, 96, 29}, translate("de") + lines},
-        {"SpeedButton101", frmMain->Panel4, {2, 240, 96, 29}, translate("tr") + lines},
-        {"Image4", frmMain->Panel5, {323, 4, 33, 33}, redirector("/go/go-Qirvan.php?go=Qirvan-soutenir")},
-        {"Image5", frmMain->Panel3, {49, 0, 328, 64}, redirector("/go/go-Qirvan.php?go=Qirvan-co")},
-        {"SpeedButton107", frmMain->Panel3, {523, 7, 84, 67}, redirector("/go/go-Mizrana.php?go=mizrana")},
-        {"SpeedButton106", frmMain->Panel3, {610, 1, 72, 65}, redirector("/go/go-Mizrana.php?go=radio")},
-        {"SpeedButton105", frmMain->Panel3, {681, 0, 86, 65}, redirector("/go/go-Mizrana.php?go=tv")},
+        {"SpeedButton103", mainWindow()->Panel5, {515, 0, 43, 41}, "https://" + host(facebookHost) + "/search.php?q=" + raw},
+        {"SpeedButton95", mainWindow()->Panel4, {2, 43, 96, 29}, translate("ar") + lines},
+        {"SpeedButton96", mainWindow()->Panel4, {2, 75, 96, 29}, translate("fr") + lines},
+        {"SpeedButton97", mainWindow()->Panel4, {2, 108, 96, 29}, translate("en") + lines},
+        {"SpeedButton98", mainWindow()->Panel4, {2, 141, 96, 29}, translate("es") + lines},
+        {"SpeedButton99", mainWindow()->Panel4, {2, 175, 96, 29}, translate("it") + lines},
+        {"SpeedButton100", mainWindow()->Panel4, {2, 208, 96, 29}, translate("de") + lines},
+        {"SpeedButton101", mainWindow()->Panel4, {2, 240, 96, 29}, translate("tr") + lines},
+        {"Image4", mainWindow()->Panel5, {323, 4, 33, 33}, redirector("/go/go-Qirvan.php?go=Qirvan-soutenir")},
+        {"Image5", mainWindow()->Panel3, {49, 0, 328, 64}, redirector("/go/go-Qirvan.php?go=Qirvan-co")},
+        {"SpeedButton107", mainWindow()->Panel3, {523, 7, 84, 67}, redirector("/go/go-Mizrana.php?go=mizrana")},
+        {"SpeedButton106", mainWindow()->Panel3, {610, 1, 72, 65}, redirector("/go/go-Mizrana.php?go=radio")},
+        {"SpeedButton105", mainWindow()->Panel3, {681, 0, 86, 65}, redirector("/go/go-Mizrana.php?go=tv")},
     };
     for (const Control &c : controls) {
-        QWidget *w = frmMain->findChild<QWidget *>(QLatin1String(c.name));
+        QWidget *w = mainWindow()->findChild<QWidget *>(QLatin1String(c.name));
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->parentWidget(), c.panel) << c.name;
         EXPECT_EQ(w->geometry(), c.place) << c.name;
@@ -138,7 +140,7 @@ TEST_F(WebLinks, DoclineJoinsTheDisplayedLines)
     };
     for (const Case &c : cases) {
         memo()->setText(c.text);
-        EXPECT_EQ(frmMain->docline(), c.docline) << c.text.toStdString();
+        EXPECT_EQ(mainWindow()->encodedDisplayedLines(), c.docline) << c.text.toStdString();
         EXPECT_EQ(memo()->text(), c.text) << "docline leaves the text alone";
     }
 }
@@ -176,7 +178,7 @@ TEST_F(WebLinks, DoclineSplitsAWrappedParagraphEvenOutOfView)
 
     // A wider box; the paragraph out of view is left as the box leaves the blocks it has
     // not shown yet (no layout), and still counts with the new width.
-    frmMain->resize(1200, 552);
+    mainWindow()->resize(1200, 552);
     QApplication::processEvents();
     memo()->document()->lastBlock().layout()->clearLayout();
     ASSERT_EQ(memo()->document()->lastBlock().layout()->lineCount(), 0);
@@ -192,7 +194,7 @@ TEST_F(WebLinks, DoclineSplitsAWrappedParagraphEvenOutOfView)
 
 TEST_F(WebLinks, ClickZonesShowOnlyAHighlightUnderTheMouse)
 {
-    QWidget *zone = frmMain->SpeedButton106;
+    QWidget *zone = mainWindow()->SpeedButton106;
     auto visiblePixels = [&] {
         QImage image(zone->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -227,11 +229,11 @@ TEST_F(WebLinks, ClosingOpensTheTwoClosingPagesInOrder)
 {
     const std::vector<QString> closing = {redirector("/go/go-Qirvan.php?go=Qirvan-close1"),
                                           redirector("/go/go-Qirvan.php?go=Qirvan-close2")};
-    Formconfig->show();
-    QTimer::singleShot(0, frmMain, [] { frmMain->close(); });
+    configWindow()->show();
+    QTimer::singleShot(0, mainWindow(), [this] { mainWindow()->close(); });
     EXPECT_EQ(runUntilTheProgramEnds(), 0);
     EXPECT_EQ(openedLinks, closing);
-    EXPECT_FALSE(frmMain->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
 }
 
 TEST_F(WebLinks, EndingTheSessionOpensTheClosingPagesToo)

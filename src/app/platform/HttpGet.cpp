@@ -44,6 +44,13 @@ struct Curl {
     decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
 };
 
 const Curl *loadCurl()
@@ -63,7 +70,14 @@ const Curl *loadCurl()
                               && symbol("curl_easy_setopt", curl.easy_setopt)
                               && symbol("curl_easy_perform", curl.easy_perform)
                               && symbol("curl_easy_getinfo", curl.easy_getinfo)
-                              && symbol("curl_easy_cleanup", curl.easy_cleanup);
+                              && symbol("curl_easy_cleanup", curl.easy_cleanup)
+                              && symbol("curl_multi_init", curl.multi_init)
+                              && symbol("curl_multi_add_handle", curl.multi_add_handle)
+                              && symbol("curl_multi_remove_handle", curl.multi_remove_handle)
+                              && symbol("curl_multi_perform", curl.multi_perform)
+                              && symbol("curl_multi_poll", curl.multi_poll)
+                              && symbol("curl_multi_info_read", curl.multi_info_read)
+                              && symbol("curl_multi_cleanup", curl.multi_cleanup);
         if (!resolved || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return nullptr;
         return &curl;
@@ -73,6 +87,45 @@ const Curl *loadCurl()
 
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
+// How often a transfer in progress looks at its cancel flag: a cancelled check lets go
+// of the program within this time.
+constexpr int cancelPollMs = 20;
+
+// Runs the transfer to its end, or until the flag is raised. Gives libcurl's result, or
+// CURLE_ABORTED_BY_CALLBACK when cancelled.
+CURLcode perform(const Curl &api, CURL *easy, const std::atomic<bool> *cancel)
+{
+    if (!cancel)
+        return api.easy_perform(easy);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(api.multi_init(), api.multi_cleanup);
+    if (!multi || api.multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (;;) {
+        if (cancel->load())
+            break;
+        int running = 0;
+        if (api.multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (const CURLMsg *msg = api.multi_info_read(multi.get(), &left)) {
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
+                    result = msg->data.result;
+            }
+            break;
+        }
+        if (api.multi_poll(multi.get(), nullptr, 0, cancelPollMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    api.multi_remove_handle(multi.get(), easy);
+    return result;
+}
+
 bool startsWith(const QByteArray &body, std::string_view prefix)
 {
     return body.startsWith(QByteArrayView(prefix.data(), qsizetype(prefix.size())));
@@ -80,7 +133,7 @@ bool startsWith(const QByteArray &body, std::string_view prefix)
 
 } // namespace
 
-std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
+std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes, const std::atomic<bool> *cancel)
 {
     const Curl *api = loadCurl();
     if (!api)
@@ -112,7 +165,9 @@ std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes)
     if (!set)
         return std::nullopt;
 
-    const CURLcode result = api->easy_perform(curl);
+    const CURLcode result = perform(*api, curl, cancel);
+    if (cancel && cancel->load())
+        return std::nullopt;
     long status = 0;
     if (api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)
         return std::nullopt;

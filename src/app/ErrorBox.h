@@ -24,9 +24,10 @@ auto guarded(F handler)
     return [handler]() { runGuarded(handler); };
 }
 
-// The last net for plain events that escape a handler without the guard.
-class QirvanApplication : public QApplication {
+// The Qt application object of the program: the last net for plain events that escape a
+// handler without the guard.
+class GuardedApplication : public QApplication {
 public:
-    QirvanApplication(int &argc, char **argv);
+    GuardedApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -1,4 +1,4 @@
-#include "platform/ErrorBox.h"
+#include "ErrorBox.h"
 
 #include "Error.h"
 #include "qirvan/BuildSettings.h"
@@ -55,9 +55,9 @@ void runGuarded(const std::function<void()> &handler)
     }
 }
 
-QirvanApplication::QirvanApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool QirvanApplication::notify(QObject *receiver, QEvent *event)
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);

@@ -1,17 +1,15 @@
-#include "unitconfig.h"
+#include "ConfigWindow.h"
 
 #include "Fonts.h"
 
-#include "Error.h"
 #include "KeyTableModel.h"
-#include "KeyboardFile.h"
 #include "Picture.h"
-#include "platform/ErrorBox.h"
+#include "ErrorBox.h"
+#include "Session.h"
 #include "platform/OpenLink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -23,8 +21,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextOption>
-
-TFormconfig *Formconfig = nullptr;
 
 namespace {
 
@@ -117,14 +113,9 @@ QFileDialog *makeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
     return dialog;
 }
 
-std::string filePath(const QString &fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
-
 } // namespace
 
-TFormconfig::TFormconfig(QWidget *parent) : QDialog(parent)
+ConfigWindow::ConfigWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
 {
     setObjectName(QStringLiteral("Formconfig"));
     setWindowTitle(QStringLiteral("Configuration"));
@@ -141,21 +132,20 @@ TFormconfig::TFormconfig(QWidget *parent) : QDialog(parent)
     setTabOrder(Grid1, Memo1);
     setTabOrder(Memo1, Button1);
     setTabOrder(Button1, Grid1);
-    FormCreate();
 }
 
-void TFormconfig::buildPanels()
+void ConfigWindow::buildPanels()
 {
     Panel2 = makePanel(this, "Panel2", {0, clientHeight - bottomBarHeight, clientWidth, bottomBarHeight});
     Button1 = new QPushButton(QStringLiteral("Ok!"), Panel2);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(284, 5, 83, 35);
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
     Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel2);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
     Image4->setCursor(Qt::PointingHandCursor);
-    connect(Image4, &Picture::clicked, this, guarded([this] { Image4Click(); }));
+    connect(Image4, &Picture::clicked, this, guarded([this] { openPublisherPage(); }));
 
     Panel1 = makePanel(this, "Panel1", {0, 0, clientWidth, clientHeight - bottomBarHeight});
     const int inner = clientWidth - 2;
@@ -166,9 +156,9 @@ void TFormconfig::buildPanels()
                                      QStringLiteral(":/pictures/folder-open.svg"));
     SpeedButton1 = makePictureButton(Panel3, "SpeedButton1", 459, QStringLiteral("Ta3reeb (Valeurs par défaut)"),
                                      QStringLiteral(":/pictures/keyboard-ain.svg"));
-    connect(SpeedButton1, &QPushButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    connect(SpeedButton3, &QPushButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(SpeedButton1, &QPushButton::clicked, this, guarded([this] { restoreDefaults(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { openKeyboardFile(); }));
+    connect(SpeedButton3, &QPushButton::clicked, this, guarded([this] { saveKeyboardFile(); }));
 
     Panel5 = new QLabel(
         QStringLiteral(
@@ -201,7 +191,7 @@ void TFormconfig::buildPanels()
     Memo1->setPlainText(helpText);
 }
 
-void TFormconfig::buildGrid()
+void ConfigWindow::buildGrid()
 {
     const int top = 1 + buttonBarHeight + captionBarHeight;
     const int bottom = clientHeight - bottomBarHeight - 1 - helpHeight;
@@ -229,47 +219,34 @@ void TFormconfig::buildGrid()
     Grid1->setTabKeyNavigation(false); // Tab leaves the grid for the help text
     Grid1->setWordWrap(false);
 
-    model_ = new KeyTableModel(KeyTable, this);
+    model_ = new KeyTableModel(session_, this);
     Grid1->setModel(model_);
     Grid1->setItemDelegate(new KeyTableDelegate(Grid1));
     connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid())
-            runGuarded([&] { Grid1SelectCell(current.column(), current.row()); });
+            selectCell(current.column());
     });
     Grid1->setCurrentIndex(model_->index(0, 0));
 }
 
 // The file dialogs are costly to build, and most runs never open this window: they are
 // made when it is first shown (or at first use), then kept.
-QFileDialog *TFormconfig::openDialog()
+QFileDialog *ConfigWindow::openDialog()
 {
     if (!OpenDialog1)
         OpenDialog1 = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
     return OpenDialog1;
 }
 
-QFileDialog *TFormconfig::saveDialog()
+QFileDialog *ConfigWindow::saveDialog()
 {
     if (!SaveDialog1)
         SaveDialog1 = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
     return SaveDialog1;
 }
 
-void TFormconfig::FormCreate()
+void ConfigWindow::showEvent(QShowEvent *event)
 {
-    SetZoziridConfig();
-}
-
-void TFormconfig::SetZoziridConfig()
-{
-    qirvan::setDefaultLayout(KeyTable);
-    if (model_)
-        model_->tableChanged();
-}
-
-void TFormconfig::showEvent(QShowEvent *event)
-{
-    model_->tableChanged(); // the table may have been changed from outside meanwhile
     QDialog::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -279,15 +256,15 @@ void TFormconfig::showEvent(QShowEvent *event)
     }
 }
 
-void TFormconfig::Grid1SelectCell(int ACol, int /*ARow*/)
+void ConfigWindow::selectCell(int column)
 {
-    Grid1->setEditTriggers(qirvan::KeyTable::isValueColumn(ACol)
+    Grid1->setEditTriggers(qirvan::KeyTable::isValueColumn(column)
                                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed
                                : QAbstractItemView::NoEditTriggers);
 }
 
-QString TFormconfig::chooseFile(QFileDialog *dialog)
+QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
     dialog->setDirectory(QCoreApplication::applicationDirPath());
     dialog->selectFile(QString());
@@ -301,59 +278,25 @@ QString TFormconfig::chooseFile(QFileDialog *dialog)
     return dialog->selectedFiles().value(0);
 }
 
-void TFormconfig::LoadStringGrid(const QString &FileName)
-{
-    try {
-        qirvan::loadKeyboardFile(KeyTable, filePath(FileName));
-    } catch (...) {
-        model_->tableChanged(); // show whatever was read before the failure
-        throw;
-    }
-    model_->tableChanged();
-}
+void ConfigWindow::restoreDefaults() { session_.restoreDefaultLayout(); }
 
-void TFormconfig::SaveStringGrid(const QString &FileName)
-{
-    try {
-        qirvan::saveKeyboardFile(KeyTable, filePath(FileName), qirvan::SaveMode::CreateNew);
-    } catch (...) {
-        model_->tableChanged(); // the cells cut before the failure stay cut
-        throw;
-    }
-    model_->tableChanged();
-}
-
-void TFormconfig::SpeedButton1Click()
-{
-    SetZoziridConfig();
-}
-
-void TFormconfig::SpeedButton2Click()
+void ConfigWindow::openKeyboardFile()
 {
     const QString fileName = chooseFile(openDialog());
     if (fileName.isEmpty())
         return;
-    if (!qirvan::fileExists(filePath(fileName)))
-        throw qirvan::Error(qirvan::keyboardFileMissingMessage);
-    LoadStringGrid(fileName);
+    session_.loadKeyboardFile(fileName);
 }
 
-void TFormconfig::SpeedButton3Click()
+void ConfigWindow::saveKeyboardFile()
 {
     const QString fileName = chooseFile(saveDialog());
     if (fileName.isEmpty())
         return;
-    if (qirvan::fileExists(filePath(fileName)))
-        throw qirvan::Error(qirvan::keyboardFileExistsMessage);
-    SaveStringGrid(fileName);
+    session_.saveKeyboardFile(fileName);
 }
 
-void TFormconfig::Button1Click()
-{
-    hide();
-}
-
-void TFormconfig::Image4Click()
+void ConfigWindow::openPublisherPage()
 {
     OpenLinkRow(18);
 }

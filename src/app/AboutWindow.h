@@ -7,16 +7,14 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About window, shown modally from the main window's toolbar.
-class TAboutBox : public QDialog {
+// The About window (object name "AboutBox"), shown modally from the main window's
+// toolbar.
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit AboutWindow(QWidget *parent = nullptr);
 
-    // The website label: opens the product's page; the window stays.
-    void CommentsClick();
-    void OKButtonClick();
-
+    // The controls, by their object names.
     QFrame *Panel1 = nullptr;
     Picture *Image2 = nullptr;
     QLabel *ProductName = nullptr;
@@ -27,6 +25,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
-extern TAboutBox *AboutBox;
+private slots:
+    // The website label: opens the product's page; the window stays.
+    void openProductPage();
+};

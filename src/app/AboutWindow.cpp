@@ -1,9 +1,9 @@
-#include "About.h"
+#include "AboutWindow.h"
 
 #include "Fonts.h"
 
 #include "Picture.h"
-#include "platform/ErrorBox.h"
+#include "ErrorBox.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-
-TAboutBox *AboutBox = nullptr;
 
 namespace {
 
@@ -41,7 +39,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -84,23 +82,21 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setGeometry(159, 204, 75, 25);
     OKButton->setDefault(true);
     OKButton->setFocus(); // Enter and space press it as soon as the window shows
-    connect(OKButton, &QPushButton::clicked, this, guarded([this] { OKButtonClick(); }));
+    connect(OKButton, &QPushButton::clicked, this, guarded([this] { done(QDialog::Accepted); }));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
 }
 
-void TAboutBox::CommentsClick() { OpenLinkRow(20); }
+void AboutWindow::openProductPage() { OpenLinkRow(20); }
 
-void TAboutBox::OKButtonClick() { done(QDialog::Accepted); }
-
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A label has no click: a left-button release over it is one.
     if (watched == Comments && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && Comments->rect().contains(mouse->position().toPoint()))
-            runGuarded([this] { CommentsClick(); });
+            runGuarded([this] { openProductPage(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

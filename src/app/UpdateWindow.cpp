@@ -1,9 +1,9 @@
-#include "unitupdate.h"
+#include "UpdateWindow.h"
 
 #include "Fonts.h"
 
 #include "Picture.h"
-#include "platform/ErrorBox.h"
+#include "ErrorBox.h"
 #include "platform/OpenLink.h"
 
 #include <QFrame>
@@ -12,8 +12,6 @@
 #include <QScreen>
 #include <QSyntaxHighlighter>
 #include <QStyle>
-
-TFormupdate *Formupdate = nullptr;
 
 namespace {
 
@@ -41,7 +39,7 @@ protected:
 
 } // namespace
 
-TFormupdate::TFormupdate(QWidget *parent) : QDialog(parent)
+UpdateWindow::UpdateWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Formupdate"));
     setWindowTitle(QStringLiteral("Mise à jour du Qirvan!"));
@@ -78,14 +76,14 @@ TFormupdate::TFormupdate(QWidget *parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(49, 204, 384, 57);
     Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &Picture::clicked, this, guarded([this] { Image1Click(); }));
+    connect(Image1, &Picture::clicked, this, guarded([this] { openDownloadPage(); }));
 
     // Centred on the desktop, not over the main window.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
 }
 
-void TFormupdate::Image1Click()
+void UpdateWindow::openDownloadPage()
 {
     OpenLinkRow(19);
     close();

@@ -1,0 +1,74 @@
+#include "Application.h"
+
+#include "AboutWindow.h"
+#include "ConfigWindow.h"
+#include "ErrorBox.h"
+#include "MainWindow.h"
+#include "UpdateChecker.h"
+#include "UpdateWindow.h"
+#include "qirvan/BuildSettings.h"
+
+#include <QApplication>
+
+Application::Application() : main_(std::make_unique<MainWindow>(session_))
+{
+    checker_ = new UpdateChecker(this);
+    connect(main_.get(), &MainWindow::aboutRequested, this, guarded([this] { showAbout(); }));
+    connect(main_.get(), &MainWindow::configurationRequested, this, guarded([this] { showConfiguration(); }));
+    connect(main_.get(), &MainWindow::updateCheckDue, this, &Application::checkForUpdate);
+    connect(checker_, &UpdateChecker::finished, this, [this](bool offered) { runGuarded([this, offered] { offerUpdate(offered); }); });
+}
+
+// The checker goes first: its worker must never outlive the windows.
+Application::~Application()
+{
+    delete checker_;
+    checker_ = nullptr;
+}
+
+void Application::start()
+{
+    QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
+    main_->show();
+}
+
+ConfigWindow *Application::configWindow()
+{
+    if (!config_)
+        config_ = new ConfigWindow(session_, main_.get());
+    return config_;
+}
+
+AboutWindow *Application::aboutWindow()
+{
+    if (!about_)
+        about_ = new AboutWindow(main_.get());
+    return about_;
+}
+
+UpdateWindow *Application::updateWindow()
+{
+    if (!update_)
+        update_ = new UpdateWindow(main_.get());
+    return update_;
+}
+
+void Application::showConfiguration()
+{
+    ConfigWindow *window = configWindow();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Application::showAbout() { aboutWindow()->exec(); }
+
+void Application::checkForUpdate() { checker_->start(); }
+
+void Application::offerUpdate(bool offered)
+{
+    if (!offered || updateOffered_)
+        return;
+    updateOffered_ = true;
+    updateWindow()->show();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class KeyTableModel;
+class Picture;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class Session;
+
+// The configuration window (object name "Formconfig"): shows the session's key table in
+// Grid1, restores the defaults, opens and saves keyboard files. Modeless; closing it only
+// hides it.
+class ConfigWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ConfigWindow(Session &session, QWidget *parent = nullptr);
+
+    // The controls, by their object names.
+    QFrame *Panel1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QFrame *Panel4 = nullptr;
+    QLabel *Panel5 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPushButton *SpeedButton2 = nullptr;
+    QPushButton *SpeedButton3 = nullptr;
+    QPushButton *Button1 = nullptr;
+    Picture *Image4 = nullptr;
+    QTableView *Grid1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private slots:
+    void restoreDefaults();
+    void openKeyboardFile();
+    void saveKeyboardFile();
+    void openPublisherPage();
+    // Editing is on in value cells and off in label cells; every cell can be selected.
+    void selectCell(int column);
+
+  private:
+    void buildPanels();
+    void buildGrid();
+    QFileDialog *openDialog();
+    QFileDialog *saveDialog();
+    // The file name the user chose, or an empty string when the dialog was cancelled.
+    static QString chooseFile(QFileDialog *dialog);
+
+    Session &session_;
+    KeyTableModel *model_ = nullptr;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,346 @@
+#include "MainWindow.h"
+
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "LinkButton.h"
+#include "Links.h"
+#include "OnScreenKeys.h"
+#include "Picture.h"
+#include "Session.h"
+#include "TextArea.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardPicture.h"
+#include "platform/OpenLink.h"
+#include "qirvan/BuildSettings.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+constexpr int clientWidth = 835;
+constexpr int clientHeight = 552;
+constexpr int topPanelHeight = 209;
+constexpr int toolbarHeight = 41;
+constexpr int linkStripHeight = 64;
+constexpr int translateColumnWidth = 106;
+
+QFrame *makePanel(QWidget *parent, const char *name, const QColor &colour, bool raised)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    if (raised) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+    }
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, colour);
+    panel->setPalette(pal);
+    return panel;
+}
+
+// A flat picture button: no frame at rest, never takes the focus, acts on release.
+QToolButton *makeFlatButton(QWidget *parent, const char *name, QRect geometry, const QString &picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(geometry);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(geometry.size() - QSize(4, 4));
+    return button;
+}
+
+QPushButton *makeBitmapButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                              const QString &picture)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(geometry);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+QString picture(const char *name) { return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)); }
+
+} // namespace
+
+MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), session_(session)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Qirvan "));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg")));
+    setFont(tahomaFont(11));
+
+    buildPanels();
+    buildToolbar();
+    buildWebLinks();
+    buildOnScreenKeyboard();
+
+    resize(clientWidth, clientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    startUpdateTimer();
+    connect(&session_, &Session::transliterationChanged, this, &MainWindow::showTransliterationState);
+    showTransliterationState(session_.transliterating());
+}
+
+void MainWindow::buildPanels()
+{
+    const QColor buttonFace = palette().color(QPalette::Button);
+    Panel1 = makePanel(this, "Panel1", buttonFace, false);
+    Panel5 = makePanel(Panel1, "Panel5", buttonFace, true);
+    Panel3 = makePanel(this, "Panel3", Qt::white, false);
+    Panel3->setCursor(Qt::PointingHandCursor);
+    Panel4 = makePanel(this, "Panel4", Qt::black, false);
+    Panel2 = makePanel(this, "Panel2", QColor(80, 98, 226), true);
+    // The keys keep their places whatever the application's direction.
+    Panel2->setLayoutDirection(Qt::LeftToRight);
+
+    Memo1 = new TextArea(Panel1);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    // A naskh face for the text itself: the most legible Arabic at this size.
+    Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
+                           QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
+                          21));
+    Memo1->setTypingRule([this](char16_t key) { return session_.typedKey(key); });
+    setFocusProxy(Memo1);
+}
+
+void MainWindow::buildToolbar()
+{
+    SpeedButton102 = makeFlatButton(Panel5, "SpeedButton102", {14, -2, 34, 37}, QStringLiteral(":/pictures/about.svg"));
+    SpeedButton102->setToolTip(QStringLiteral("À propos"));
+    connect(SpeedButton102, &QToolButton::clicked, this, &MainWindow::aboutRequested);
+    SpeedButton104 = makeFlatButton(Panel5, "SpeedButton104", {57, 2, 37, 37}, QStringLiteral(":/pictures/config.svg"));
+    SpeedButton104->setToolTip(QStringLiteral("Configuration"));
+    connect(SpeedButton104, &QToolButton::clicked, this, &MainWindow::configurationRequested);
+
+    BtnNotActive = makeBitmapButton(Panel5, "BtnNotActive", {110, 2, 156, 36},
+                                    QStringLiteral(" Ta3reeb (غير مشغل)"), QStringLiteral(":/pictures/mode-off.svg"));
+    BtnNotActive->setEnabled(false);
+    BtnNotActive->hide();
+    BtnActive = makeBitmapButton(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
+                                 QStringLiteral(":/pictures/mode-on.svg"));
+    connect(BtnActive, &QPushButton::clicked, this, &MainWindow::switchTransliterationOff);
+    BitBtn1 = makeBitmapButton(Panel5, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
+    BitBtn1->setIconSize(QSize(32, 32));
+    BitBtn1->setCursor(Qt::PointingHandCursor);
+    BitBtn1->setToolTip(QStringLiteral("Ta3reeb"));
+    connect(BitBtn1, &QPushButton::clicked, this, &MainWindow::toggleTransliteration);
+
+    Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel5);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->setGeometry(323, 4, 33, 33);
+    Image4->setCursor(Qt::PointingHandCursor);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int middle = std::max(0, h - topPanelHeight - linkStripHeight);
+    Panel1->setGeometry(0, 0, w, topPanelHeight);
+    Panel5->setGeometry(0, 0, w, toolbarHeight);
+    Memo1->setGeometry(0, toolbarHeight, w, topPanelHeight - toolbarHeight);
+    Panel3->setGeometry(0, h - linkStripHeight, w, linkStripHeight);
+    Panel4->setGeometry(0, topPanelHeight, translateColumnWidth, middle);
+    Panel2->setGeometry(translateColumnWidth, topPanelHeight, std::max(0, w - translateColumnWidth), middle);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        setWindowTitle(QStringLiteral("Zozirid gratuit offert par ") + QString::fromUtf8(qirvan::settings::siteHost));
+        Memo1->setFocus();
+    }
+    QWidget::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Every request to close opens the two closing pages; the close is always granted.
+    runGuarded([] {
+        OpenLinkRow(17, 1);
+        OpenLinkRow(17, 2);
+    });
+    event->accept();
+    // The program ends with its main window, whatever other windows are open.
+    QCoreApplication::quit();
+}
+
+void MainWindow::appendText(const QString &text) { Memo1->appendAtEnd(text); }
+
+void MainWindow::showTransliterationState(bool on)
+{
+    BtnActive->setVisible(on);
+    BtnNotActive->setVisible(!on);
+}
+
+void MainWindow::toggleTransliteration()
+{
+    session_.setTransliterating(!session_.transliterating());
+    Memo1->setFocus();
+}
+
+void MainWindow::switchTransliterationOff()
+{
+    session_.setTransliterating(false);
+    Memo1->setFocus();
+}
+
+void MainWindow::buildOnScreenKeyboard()
+{
+    // The picture fills the panel inside its bevel, whatever the window's size; the keys,
+    // created after it, lie over it at their fixed places.
+    auto *picture = new KeyboardPicture(Panel2);
+    picture->setObjectName(QStringLiteral("Image1"));
+    auto *fill = new QVBoxLayout(Panel2);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(picture);
+    Image1 = picture;
+
+    keys = new QButtonGroup(this);
+    for (const qirvan::OnScreenKey &key : qirvan::onScreenKeys())
+        keys->addButton(new KeyButton(key, Panel2), key.number);
+    connect(keys, &QButtonGroup::idClicked, this, [this](int n) { runGuarded([this, n] { onScreenKeyClicked(n); }); });
+}
+
+void MainWindow::onScreenKeyClicked(int n)
+{
+    const auto all = qirvan::onScreenKeys();
+    if (n < 1 || n > static_cast<int>(all.size()))
+        return;
+    const qirvan::OnScreenKey &key = all[static_cast<std::size_t>(n - 1)];
+    switch (key.action) {
+    case qirvan::KeyAction::Append: appendText(QString::fromUtf16(key.text.data(), qsizetype(key.text.size()))); break;
+    // Backspace and return act where the caret is, as the keys of the keyboard do.
+    case qirvan::KeyAction::Backspace: Memo1->pressKey(Qt::Key_Backspace); break;
+    case qirvan::KeyAction::Return: Memo1->pressKey(Qt::Key_Return); break;
+    // Undoable, so a slip onto a clear key costs nothing: Ctrl+Z brings the text back.
+    case qirvan::KeyAction::Clear: Memo1->clearUndoable(); break;
+    case qirvan::KeyAction::SelectAll: Memo1->selectAll(); break;
+    }
+}
+
+void MainWindow::buildWebLinks()
+{
+    // Search group, at the right end of the toolbar: read from the right, the magnifier
+    // says "search in", then Google, YouTube, Wikipedia and Facebook.
+    SpeedButton103 = new LinkButton(Panel5, "SpeedButton103", {515, 0, 43, 41}, picture("search-facebook"),
+                                    QStringLiteral("Facebook"));
+    SpeedButton92 = new LinkButton(Panel5, "SpeedButton92", {555, 0, 43, 41}, picture("search-wikipedia"),
+                                   QStringLiteral("Wikipédia"));
+    SpeedButton94 = new LinkButton(Panel5, "SpeedButton94", {593, 0, 43, 41}, picture("search-youtube"),
+                                   QStringLiteral("YouTube"));
+    SpeedButton93 = new LinkButton(Panel5, "SpeedButton93", {631, 0, 43, 41}, picture("search-google"),
+                                   QStringLiteral("Google"));
+    Image3 = new Picture(picture("search-in"), Panel5);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setGeometry(678, 4, 152, 33);
+
+    // Translate column: the heading picture under seven language buttons.
+    Image2 = new Picture(picture("translate-to"), Panel4);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, 0, 106, 279);
+    struct Language {
+        QAbstractButton *MainWindow::*button;
+        const char *name;
+        const char *picture;
+        int top;
+        const char *tip;
+    };
+    const Language languages[] = {
+        {&MainWindow::SpeedButton95, "SpeedButton95", "translate-ar", 43, "Traduire en arabe"},
+        {&MainWindow::SpeedButton96, "SpeedButton96", "translate-fr", 75, "Traduire en français"},
+        {&MainWindow::SpeedButton97, "SpeedButton97", "translate-en", 108, "Traduire en anglais"},
+        {&MainWindow::SpeedButton98, "SpeedButton98", "translate-es", 141, "Traduire en espagnol"},
+        {&MainWindow::SpeedButton99, "SpeedButton99", "translate-it", 175, "Traduire en italien"},
+        {&MainWindow::SpeedButton100, "SpeedButton100", "translate-de", 208, "Traduire en allemand"},
+        {&MainWindow::SpeedButton101, "SpeedButton101", "translate-tr", 240, "Traduire en turc"},
+    };
+    for (const Language &l : languages)
+        this->*l.button = new LinkButton(Panel4, l.name, {2, l.top, 96, 29}, picture(l.picture),
+                                         QString::fromUtf8(l.tip));
+
+    // Link strip: the product logo and the media picture with its three click zones.
+    Image5 = new Picture(picture("logo"), Panel3);
+    Image5->setObjectName(QStringLiteral("Image5"));
+    Image5->setGeometry(49, 0, 328, 64);
+    Image6 = new Picture(picture("media"), Panel3);
+    Image6->setObjectName(QStringLiteral("Image6"));
+    Image6->setGeometry(410, -1, 357, 64);
+    SpeedButton107 = new LinkButton(Panel3, "SpeedButton107", {523, 7, 84, 67}); // the newspaper
+    SpeedButton106 = new LinkButton(Panel3, "SpeedButton106", {610, 1, 72, 65}); // the radio
+    SpeedButton105 = new LinkButton(Panel3, "SpeedButton105", {681, 0, 86, 65}); // the television
+
+    // One handler for the whole series, each control bound to its row.
+    const std::pair<QAbstractButton *, int> buttons[] = {
+        {SpeedButton93, 1},  {SpeedButton94, 2},  {SpeedButton92, 3},   {SpeedButton103, 4},
+        {SpeedButton95, 5},  {SpeedButton96, 6},  {SpeedButton97, 7},   {SpeedButton98, 8},
+        {SpeedButton99, 9},  {SpeedButton100, 10}, {SpeedButton101, 11}, {SpeedButton107, 14},
+        {SpeedButton106, 15}, {SpeedButton105, 16},
+    };
+    for (const auto &[button, row] : buttons)
+        connect(button, &QAbstractButton::clicked, this, guarded([this, row = row] { openLink(row); }));
+    const std::pair<Picture *, int> pictures[] = {{Image4, 12}, {Image5, 13}};
+    for (const auto &[pic, row] : pictures)
+        connect(pic, &Picture::clicked, this, guarded([this, row = row] { openLink(row); }));
+}
+
+QString MainWindow::encodedDisplayedLines() const
+{
+    const std::u16string whole = Memo1->text().toStdU16String();
+    if (qirvan::isBlankText(whole))
+        return {}; // the lines are not looked at
+    std::vector<std::u16string> lines;
+    for (const QString &line : Memo1->displayedLines())
+        lines.push_back(line.toStdU16String());
+    return QString::fromStdU16String(qirvan::joinDisplayedLines(whole, lines));
+}
+
+void MainWindow::openLink(int row)
+{
+    const qirvan::Link &link = qirvan::link(row);
+    std::u16string url;
+    switch (link.appended) {
+    case qirvan::Appended::RawText:
+        url = qirvan::searchUrl(link, Memo1->text().toStdU16String());
+        break;
+    case qirvan::Appended::DisplayedLines:
+        url = qirvan::linkPrefix(link) + encodedDisplayedLines().toStdU16String();
+        break;
+    case qirvan::Appended::Nothing:
+        url = qirvan::linkPrefix(link);
+        break;
+    }
+    OpenLink(QString::fromStdU16String(url));
+}
+
+void MainWindow::startUpdateTimer()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    Timer1->setSingleShot(true); // one tick, one check
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::updateCheckDue);
+    Timer1->start();
+}

@@ -1,0 +1,66 @@
+#include "Session.h"
+
+#include "Error.h"
+#include "KeyboardFile.h"
+
+#include <QFile>
+
+namespace {
+
+std::string filePath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+// Runs a change of the whole table and says so, also when it fails half-way: the table
+// then holds what was done up to the failure.
+template <typename F>
+void changeWhole(Session *session, F &&change)
+{
+    try {
+        change();
+    } catch (...) {
+        emit session->keyTableReplaced();
+        throw;
+    }
+    emit session->keyTableReplaced();
+}
+
+} // namespace
+
+Session::Session(QObject *parent) : QObject(parent) { qirvan::setDefaultLayout(table_); }
+
+void Session::setTransliterating(bool on)
+{
+    if (on == transliterating_)
+        return;
+    transliterating_ = on;
+    emit transliterationChanged(on);
+}
+
+void Session::setCell(int column, int row, const QString &text)
+{
+    const std::u16string value = text.toStdU16String();
+    if (table_.cell(column, row) == value)
+        return;
+    table_.setCell(column, row, value);
+    emit cellChanged(column, row);
+}
+
+void Session::restoreDefaultLayout()
+{
+    changeWhole(this, [this] { qirvan::setDefaultLayout(table_); });
+}
+
+void Session::loadKeyboardFile(const QString &fileName)
+{
+    const std::string path = filePath(fileName);
+    if (!qirvan::fileExists(path))
+        throw qirvan::Error(qirvan::keyboardFileMissingMessage);
+    changeWhole(this, [&] { qirvan::loadKeyboardFile(table_, path); });
+}
+
+void Session::saveKeyboardFile(const QString &fileName)
+{
+    const std::string path = filePath(fileName);
+    if (qirvan::fileExists(path))
+        throw qirvan::Error(qirvan::keyboardFileExistsMessage);
+    changeWhole(this, [&] { qirvan::saveKeyboardFile(table_, path, qirvan::SaveMode::CreateNew); });
+}
