@@ -3,17 +3,15 @@
 #include "Fonts.h"
 
 #include "Picture.h"
+#include "Placement.h"
 #include "ErrorBox.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -84,8 +82,7 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     OKButton->setFocus(); // Enter and space press it as soon as the window shows
     connect(OKButton, &QPushButton::clicked, this, guarded([this] { done(QDialog::Accepted); }));
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    centreOnScreen(this);
 }
 
 void AboutWindow::openProductPage() { OpenLinkRow(20); }

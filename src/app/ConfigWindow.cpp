@@ -4,6 +4,7 @@
 
 #include "KeyTableModel.h"
 #include "Picture.h"
+#include "Placement.h"
 #include "ErrorBox.h"
 #include "Session.h"
 #include "platform/OpenLink.h"
@@ -11,14 +12,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTextOption>
 
@@ -67,13 +68,14 @@ QFrame *makePanel(QWidget *parent, const char *name, QRect geometry)
     return panel;
 }
 
-// A plain button with a 32 × 32 picture left of its caption that never takes the focus,
-// so the grid keeps it (and its editor its text) while the button works.
+// A plain button with a 32 × 32 picture left of its caption. A click leaves the focus
+// where it is, so the grid keeps it (and its editor its text) while the button works;
+// Tab reaches it, for those who work from the keyboard.
 QPushButton *makePictureButton(QWidget *parent, const char *name, int x, const QString &caption, const QString &picture)
 {
     auto *button = new QPushButton(QIcon(picture), caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoDefault(false);
     button->setIconSize(QSize(32, 32));
     button->setGeometry(x, 3, 209, 36);
@@ -115,6 +117,14 @@ QFileDialog *makeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
 
 } // namespace
 
+QString fileDialogFolder(const QString &programFolder)
+{
+    const QFileInfo folder(programFolder);
+    if (folder.isDir() && folder.isWritable())
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 ConfigWindow::ConfigWindow(Session &session, QWidget *parent) : QDialog(parent), session_(session)
 {
     setObjectName(QStringLiteral("Formconfig"));
@@ -124,14 +134,16 @@ ConfigWindow::ConfigWindow(Session &session, QWidget *parent) : QDialog(parent),
     setModal(false);
     setFont(tahomaFont(11, false));
     setFixedSize(clientWidth, clientHeight);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    centreOnScreen(this);
 
     buildPanels();
     buildGrid();
     setTabOrder(Grid1, Memo1);
     setTabOrder(Memo1, Button1);
-    setTabOrder(Button1, Grid1);
+    setTabOrder(Button1, SpeedButton3);
+    setTabOrder(SpeedButton3, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton1);
+    setTabOrder(SpeedButton1, Grid1);
 }
 
 void ConfigWindow::buildPanels()
@@ -139,6 +151,8 @@ void ConfigWindow::buildPanels()
     Panel2 = makePanel(this, "Panel2", {0, clientHeight - bottomBarHeight, clientWidth, bottomBarHeight});
     Button1 = new QPushButton(QStringLiteral("Ok!"), Panel2);
     Button1->setObjectName(QStringLiteral("Button1"));
+    // Only a click (or Space on it) closes the window: Enter belongs to the grid's cells.
+    Button1->setAutoDefault(false);
     Button1->setGeometry(284, 5, 83, 35);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
     Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel2);
@@ -218,6 +232,7 @@ void ConfigWindow::buildGrid()
     Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid1->setTabKeyNavigation(false); // Tab leaves the grid for the help text
     Grid1->setWordWrap(false);
+    Grid1->installEventFilter(this);
 
     model_ = new KeyTableModel(session_, this);
     Grid1->setModel(model_);
@@ -256,6 +271,23 @@ void ConfigWindow::showEvent(QShowEvent *event)
     }
 }
 
+bool ConfigWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the grid starts editing a value cell and does nothing else: it must not
+    // reach the window, where it would close it. (In the editor it commits the edit.)
+    if (watched == Grid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = Grid1->currentIndex();
+            // Grid1->hasFocus(): not an Enter that the cell's editor passed on.
+            if (Grid1->hasFocus() && current.isValid() && qirvan::KeyTable::isValueColumn(current.column()))
+                Grid1->edit(current);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ConfigWindow::selectCell(int column)
 {
     Grid1->setEditTriggers(qirvan::KeyTable::isValueColumn(column)
@@ -266,7 +298,7 @@ void ConfigWindow::selectCell(int column)
 
 QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
-    dialog->setDirectory(QCoreApplication::applicationDirPath());
+    dialog->setDirectory(fileDialogFolder(QCoreApplication::applicationDirPath()));
     dialog->selectFile(QString());
     // Every time the dialog opens, the first filter is the one in use.
     if (QComboBox *types = fileTypes(dialog); types && types->currentIndex() != 0) {

@@ -12,6 +12,11 @@ class QPushButton;
 class QTableView;
 class Session;
 
+// Where the file dialogs open: the program's own folder when the user may write there
+// (a program run from its build or unpacked folder), else the user's documents folder
+// (an installed program lives in a system folder).
+QString fileDialogFolder(const QString &programFolder);
+
 // The configuration window (object name "Formconfig"): shows the session's key table in
 // Grid1, restores the defaults, opens and saves keyboard files. Modeless; closing it only
 // hides it.
@@ -38,6 +43,7 @@ class ConfigWindow : public QDialog {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private slots:
     void restoreDefaults();

@@ -9,6 +9,27 @@ namespace {
 
 const QColor labelCream(255, 251, 240);
 
+// A cell is 40 pixels wide: a few characters show. A cell may hold millions (a keyboard
+// file can say so), and shaping all of them at every paint would stop the program.
+constexpr std::size_t shownUnits = 32;
+// Longer cells are shown by their head and not edited in the grid: an editor holding the
+// head would write it back over the whole cell.
+constexpr std::size_t editableUnits = 4096;
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The first units of a text, never cutting a surrogate pair in two.
+std::u16string_view head(std::u16string_view text, std::size_t units)
+{
+    if (text.size() <= units)
+        return text;
+    if (units > 0 && isHighSurrogate(text[units - 1]))
+        --units;
+    return text.substr(0, units);
+}
+
+QString toQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
 } // namespace
 
 KeyTableModel::KeyTableModel(Session &session, QObject *parent)
@@ -36,17 +57,17 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-    {
-        const std::u16string_view cell = session_.keyTable().cell(index.column(), index.row());
-        return QString::fromUtf16(cell.data(), static_cast<qsizetype>(cell.size()));
-    }
+    const std::u16string_view cell = session_.keyTable().cell(index.column(), index.row());
+    if (role == Qt::DisplayRole)
+        return toQString(head(cell, shownUnits));
+    if (role == Qt::EditRole)
+        return toQString(head(cell, editableUnits));
     return {};
 }
 
 bool KeyTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !qirvan::KeyTable::isValueColumn(index.column()))
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     session_.setCell(index.column(), index.row(), value.toString()); // the session's signal repaints the cell
     return true;
@@ -57,7 +78,8 @@ Qt::ItemFlags KeyTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (qirvan::KeyTable::isValueColumn(index.column()))
+    if (qirvan::KeyTable::isValueColumn(index.column())
+        && session_.keyTable().cell(index.column(), index.row()).size() <= editableUnits)
         f |= Qt::ItemIsEditable;
     return f;
 }

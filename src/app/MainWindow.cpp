@@ -6,6 +6,7 @@
 #include "Links.h"
 #include "OnScreenKeys.h"
 #include "Picture.h"
+#include "Placement.h"
 #include "Session.h"
 #include "TextArea.h"
 #include "keyboard/KeyButton.h"
@@ -15,10 +16,8 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,8 +93,9 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     buildOnScreenKeyboard();
 
     resize(clientWidth, clientHeight);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    // Smaller, the keyboard and the search buttons would be cut off.
+    setMinimumSize(clientWidth, clientHeight);
+    centreOnScreen(this);
     startUpdateTimer();
     connect(&session_, &Session::transliterationChanged, this, &MainWindow::showTransliterationState);
     showTransliterationState(session_.transliterating());
@@ -142,7 +142,10 @@ void MainWindow::buildToolbar()
     BitBtn1 = makeBitmapButton(Panel5, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
     BitBtn1->setIconSize(QSize(32, 32));
     BitBtn1->setCursor(Qt::PointingHandCursor);
-    BitBtn1->setToolTip(QStringLiteral("Ta3reeb"));
+    BitBtn1->setToolTip(QStringLiteral("Ta3reeb (Ctrl+Espace)"));
+    // The switch from the keyboard, wherever the focus is in the window.
+    auto *toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), this);
+    connect(toggle, &QShortcut::activated, this, &MainWindow::toggleTransliteration);
     connect(BitBtn1, &QPushButton::clicked, this, &MainWindow::toggleTransliteration);
 
     Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel5);

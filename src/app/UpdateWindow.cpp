@@ -3,15 +3,13 @@
 #include "Fonts.h"
 
 #include "Picture.h"
+#include "Placement.h"
 #include "ErrorBox.h"
 #include "platform/OpenLink.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QSyntaxHighlighter>
-#include <QStyle>
 
 namespace {
 
@@ -79,8 +77,7 @@ UpdateWindow::UpdateWindow(QWidget *parent) : QDialog(parent)
     connect(Image1, &Picture::clicked, this, guarded([this] { openDownloadPage(); }));
 
     // Centred on the desktop, not over the main window.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()).topLeft());
+    centreOnScreen(this);
 }
 
 void UpdateWindow::openDownloadPage()

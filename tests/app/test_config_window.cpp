@@ -7,6 +7,8 @@
 #include "qirvan/BuildSettings.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -176,7 +178,7 @@ TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
                              "تحويل ى إلى ئ ...إلخ\n"
                              "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes"));
     for (const QPushButton *b : {configWindow()->SpeedButton1, configWindow()->SpeedButton2, configWindow()->SpeedButton3}) {
-        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "a click leaves the focus in the grid, Tab reaches it";
         EXPECT_EQ(b->size(), QSize(209, 36));
         EXPECT_FALSE(b->icon().isNull());
     }
@@ -199,13 +201,75 @@ TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
     EXPECT_NE(pixelIn(grid(), 1, 0), cream);
     EXPECT_NE(pixelIn(grid(), 15, 3), cream);
 
-    // Tab goes round the grid, the help text and Ok!.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), configWindow()->Memo1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), configWindow()->Button1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), grid());
+    // Tab goes round the grid, the help text, Ok! and the three buttons of the top bar.
+    const QWidget *round[] = {configWindow()->Memo1,        configWindow()->Button1,      configWindow()->SpeedButton3,
+                              configWindow()->SpeedButton2, configWindow()->SpeedButton1, grid()};
+    for (const QWidget *next : round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(ConfigWindowTest, EnterInTheGridEditsAValueCellAndNeverClosesTheWindow)
+{
+    const auto editing = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus != grid() && grid()->isAncestorOf(focus);
+    };
+    select(0, 2); // a label cell
+    QTest::keyClick(grid(), Qt::Key_Return);
+    EXPECT_TRUE(configWindow()->isVisible());
+    EXPECT_FALSE(editing());
+
+    select(7, 2); // the value of q, not being edited
+    QTest::keyClick(grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(configWindow()->isVisible());
+    ASSERT_TRUE(editing()) << "Enter starts the edit";
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view closes its editor a moment later
+    EXPECT_FALSE(editing()) << "Enter ends the edit";
+    EXPECT_EQ(table().cell(7, 2), u"x");
+    EXPECT_TRUE(configWindow()->isVisible());
+
+    QTest::keyClick(grid(), Qt::Key_Return); // and again on the committed cell
+    EXPECT_TRUE(configWindow()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(configWindow()->isVisible()) << "Escape first leaves the edit";
+    QTest::mouseClick(configWindow()->Button1, Qt::LeftButton);
+    EXPECT_FALSE(configWindow()->isVisible()) << "Ok! closes it";
+}
+
+TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
+{
+    // A file made by hand: 2 × 1, the value of a is five million ب (10 MB).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.clav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n1\r\na\r\n");
+    file.write(QByteArray("\xD8\xA8").repeated(5'000'000));
+    file.write("\r\n");
+    file.close();
+
+    QElapsedTimer clock;
+    clock.start();
+    session().loadKeyboardFile(path);
+    grid()->viewport()->repaint();
+    grid()->setCurrentIndex(grid()->model()->index(0, 1));
+    grid()->viewport()->repaint();
+    mainWindow()->activateWindow();
+    memo()->setFocus();
+    type("a");
+    EXPECT_EQ(text(), QStringLiteral("\u0628"));
+    EXPECT_LT(clock.elapsed(), 1000) << "the grid draws only what a cell can show";
+    EXPECT_LE(shown(1, 0).size(), 64);
+    EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(0, 1)) & Qt::ItemIsEditable)
+        << "an editor would write its head back over the whole cell";
+    EXPECT_EQ(table().cell(1, 0).size(), 5'000'000u) << "the table keeps the whole cell";
 }
 
 TEST_F(ConfigWindowTest, LargerTablesBringScrollBars)

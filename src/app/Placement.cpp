@@ -1,0 +1,20 @@
+#include "Placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+QPoint centredTopLeft(QSize size, const QRect &available)
+{
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+    return {std::max(centred.left(), available.left()), std::max(centred.top(), available.top())};
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(centredTopLeft(window->size(), screen->availableGeometry()));
+}
