@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using qirvan::KeyTable;
@@ -338,7 +343,7 @@ TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
         {"a folder read as a file", dir.file("folder"), false, "Accès au fichier refusé"},
         {"a folder written as a file", dir.file("folder"), true, "Accès au fichier refusé"},
         {"an endless device", "/dev/zero", false, "Accès au fichier refusé"},
-        {"a full disk", "/dev/full", true, "Erreur E/S 28"},
+        {"a full device", "/dev/full", true, qirvan::keyboardFileDiskFullMessage},
     };
     for (const FileCase &c : cases) {
         KeyTable table = defaultTable();
@@ -414,4 +419,111 @@ TEST(KeyboardFileErrors, CreateNewNeverOverwrites)
     EXPECT_TRUE(qirvan::fileExists(dir.file("mine.clav")));
     EXPECT_FALSE(qirvan::fileExists(dir.path().string())) << "a folder is no file";
     EXPECT_FALSE(qirvan::fileExists(dir.file("absent")));
+}
+
+namespace {
+
+// A 16 KiB file system of its own, mounted in a mount namespace of this test process
+// only, so a save can really run out of room. Needs root (or CAP_SYS_ADMIN).
+class SmallDisk {
+  public:
+    SmallDisk()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "qirvan-disk-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            problem_ = "mkdtemp failed";
+            return;
+        }
+        path_ = tmpl;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k") != 0)
+            problem_ = std::string("cannot mount a small file system here: ") + std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+        if (!path_.empty())
+            ::rmdir(path_.c_str());
+    }
+    const std::string &problem() const { return problem_; }
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto &entry : fs::directory_iterator(path_))
+            out.push_back(entry.path().filename().string());
+        return out;
+    }
+
+  private:
+    fs::path path_;
+    std::string problem_;
+    bool mounted_ = false;
+};
+
+// Far more than 16 KiB: a million cells of one Arabic letter, about 4 MB.
+KeyTable hugeTable()
+{
+    KeyTable t;
+    t.setColumnCount(1000);
+    t.setRowCount(1000);
+    for (int c = 0; c < 1000; ++c)
+        for (int r = 0; r < 1000; ++r)
+            t.setCell(c, r, u"\u0628");
+    return t;
+}
+
+} // namespace
+
+TEST(KeyboardFileSave, FullDiskKeepsTheNameAsItWas)
+{
+    SmallDisk disk;
+    if (!disk.problem().empty())
+        GTEST_SKIP() << disk.problem();
+    KeyTable huge = hugeTable();
+    KeyTable table = defaultTable();
+    const std::string defaults = qirvan::writeKeyboardFile(table);
+
+    // A new name: the message says the disk is full, and no file, whole or cut, stays.
+    for (const auto mode : {qirvan::SaveMode::Replace, qirvan::SaveMode::CreateNew}) {
+        EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav"), mode); }),
+                  qirvan::keyboardFileDiskFullMessage);
+        EXPECT_EQ(disk.names(), std::vector<std::string>{}) << "neither the name nor a temporary file is left";
+    }
+
+    // The name is still free: a save that fits takes it.
+    qirvan::saveKeyboardFile(table, disk.file("grand.clav"), qirvan::SaveMode::CreateNew);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+
+    // Over an existing file: a save that does not fit leaves the old file whole.
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav")); }),
+              qirvan::keyboardFileDiskFullMessage);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"grand.clav"});
+
+    // And the existing name is still refused for a new file, before anything is written.
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav"), qirvan::SaveMode::CreateNew); }),
+              qirvan::keyboardFileExistsMessage);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"grand.clav"});
+}
+
+TEST(KeyboardFileSave, ReplacingKeepsTheFileModeAndFollowsLinks)
+{
+    TempDir dir;
+    KeyTable table = defaultTable();
+    writeBytes(dir.file("real.clav"), "old");
+    fs::permissions(dir.path() / "real.clav", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.clav", dir.path() / "link.clav");
+
+    qirvan::saveKeyboardFile(table, dir.file("link.clav"));
+
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.clav")) << "the link stays a link";
+    EXPECT_EQ(readBytes(dir.file("real.clav")).size(), 531u);
+    EXPECT_EQ(fs::status(dir.path() / "real.clav").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2)
+        << "no temporary file left";
 }
