@@ -102,6 +102,15 @@ class ByteSource {
     explicit ByteSource(std::string_view bytes) : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
     ByteSource(int fd, const std::string &path) : fd_(fd), path_(&path), buffer_(bufferSize) {}
 
+    // Drops one UTF-8 byte-order mark at the very start, as Notepad writes it.
+    void skipByteOrderMark()
+    {
+        if (pos_ == end_ && !refill())
+            return;
+        if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0)
+            pos_ += 3;
+    }
+
     int peek()
     {
         if (pos_ == end_ && !refill())
@@ -273,6 +282,7 @@ size_t firstCharacterLength(std::u16string_view cell)
 
 void readTable(KeyTable &table, ByteSource &src)
 {
+    src.skipByteOrderMark();
     const int32_t columns = readCount(src);
     if (std::max(columns, 1) > maxKeyboardFileCells)
         throw Error(tooLargeMessage);

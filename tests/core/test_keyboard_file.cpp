@@ -233,10 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"seize", 0}, CountCase{"2147483648", 0}, CountCase{"0x", 0}, CountCase{"+", 0},
                       CountCase{"-", 0}, CountCase{"$", 0}, CountCase{"$100000000", 0}, CountCase{"$1G", 0},
                       CountCase{"--16", 0}, CountCase{"+-1", 0}, CountCase{"0x-1", 0}, CountCase{"1e3", 0},
-                      CountCase{"16,5", 0}, CountCase{"-2147483649", 0},
-                      CountCase{"\xEF\xBB\xBF"
-                                "16",
-                                0}));
+                      CountCase{"16,5", 0}, CountCase{"-2147483649", 0}));
 
 struct LinesCase {
     const char *name;
@@ -277,6 +274,38 @@ TEST(KeyboardFileReader, CellLinesFollowTheLineRule)
         for (size_t r = 0; r < c.cells.size(); ++r)
             EXPECT_EQ(table.cell(0, static_cast<int>(r)), c.cells[r]) << c.name << ", row " << r;
         EXPECT_EQ(table.cell(0, static_cast<int>(c.cells.size())), u"old") << c.name << ": outside the counts";
+    }
+}
+
+TEST(KeyboardFileReader, OneByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct BomCase {
+        const char *name;
+        std::string bytes;
+        std::string error;
+        std::u16string firstCell;
+    };
+    const std::vector<BomCase> cases = {
+        {"Notepad's file", bom + "2\r\n1\r\nx\r\ny\r\n", "", u"x"},
+        {"a mark alone reads as an empty file", bom, "", u""},
+        {"only one mark is skipped", bom + bom + "2\r\n1\r\nx\r\n", badNumber, u"a"},
+        {"a mark before the second count is no start", "2\r\n" + bom + "1\r\nx\r\n", badNumber, u"a"},
+        {"half a mark",
+         "\xEF\xBB"
+         "2\r\n1\r\nx\r\n",
+         badNumber, u"a"},
+        {"a mark in a cell stays in the cell", "1\r\n1\r\n" + bom + "x\r\n", "", u"\uFEFFx"},
+    };
+    TempDir dir;
+    for (const BomCase &c : cases) {
+        // From memory and from a file: the file is read through its own buffer.
+        writeBytes(dir.file("bom.clav"), c.bytes);
+        KeyTable fromMemory = defaultTable(), fromFile = defaultTable();
+        EXPECT_EQ(loadError(fromMemory, c.bytes), c.error) << c.name;
+        EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(fromFile, dir.file("bom.clav")); }), c.error) << c.name;
+        EXPECT_EQ(fromMemory.cell(0, 0), c.firstCell) << c.name;
+        expectSameTable(fromFile, fromMemory, c.name);
     }
 }
 
