@@ -51,7 +51,22 @@ void BM_JoinDisplayedLines(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
 }
 
+// What the window does: the builder fed one displayed line at a time, until it is full.
+void BM_TranslateUrlLineByLine(benchmark::State &state)
+{
+    const std::u16string text = longText();
+    const std::vector<std::u16string> lines = displayedLines(text);
+    for (auto _ : state) {
+        qirvan::UrlBuilder url(qirvan::link(5));
+        for (const std::u16string &line : lines)
+            if (!url.appendLine(line))
+                break;
+        benchmark::DoNotOptimize(url.url());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchUrl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JoinDisplayedLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateUrlLineByLine)->Unit(benchmark::kMicrosecond);

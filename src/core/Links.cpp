@@ -4,6 +4,8 @@
 
 #include "qirvan/BuildSettings.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace qirvan {
@@ -46,24 +48,135 @@ struct EndpointInfo {
 EndpointInfo endpointInfo(Endpoint e)
 {
     switch (e) {
-    case ProductSite: return {"http", settings::siteHost};
-    case LinkRedirector: return {"http", settings::portalHost};
-    case Wikipedia: return {"http", settings::wikipediaHost};
-    case GoogleSearch: return {"http", settings::googleHost};
-    case YouTube: return {"http", settings::youtubeHost};
-    case Facebook: return {"https", settings::facebookHost};
-    case GoogleTranslate: return {"https", settings::translateHost};
+    case ProductSite:
+        return {"http", settings::siteHost};
+    case LinkRedirector:
+        return {"http", settings::portalHost};
+    case Wikipedia:
+        return {"http", settings::wikipediaHost};
+    case GoogleSearch:
+        return {"http", settings::googleHost};
+    case YouTube:
+        return {"http", settings::youtubeHost};
+    case Facebook:
+        return {"https", settings::facebookHost};
+    case GoogleTranslate:
+        return {"https", settings::translateHost};
     }
     return {"http", ""};
 }
 
-std::u16string ascii(std::string_view s) { return {s.begin(), s.end()}; }
+std::u16string ascii(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
 
 constexpr std::size_t maxLineLength = 4096;
 
+bool isUnreserved(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
+           c == u'_' || c == u'~';
+}
+
+// The code point at text[i] and the code units it takes; an unpaired surrogate reads
+// as U+FFFD.
+struct CodePoint {
+    char32_t value;
+    std::size_t units;
+};
+CodePoint codePointAt(std::u16string_view text, std::size_t i)
+{
+    const char16_t c = text[i];
+    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+        return {0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
+    if (isHighSurrogate(c) || isLowSurrogate(c))
+        return {0xFFFD, 1};
+    return {c, 1};
+}
+
+// The code point in UTF-8; returns the number of bytes.
+int toUtf8(char32_t cp, unsigned char (&out)[4])
+{
+    if (cp < 0x80) {
+        out[0] = static_cast<unsigned char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// The URL's length once the launcher has percent-encoded whatever is not ASCII.
+std::size_t launcherLength(std::u16string_view url)
+{
+    std::size_t length = 0;
+    unsigned char utf8[4];
+    for (std::size_t i = 0; i < url.size();) {
+        const CodePoint cp = codePointAt(url, i);
+        const int bytes = toUtf8(cp.value, utf8);
+        length += bytes == 1 ? 1 : 3 * static_cast<std::size_t>(bytes);
+        i += cp.units;
+    }
+    return length;
+}
+
+struct EncodeResult {
+    std::size_t consumed; // code units of the text
+    std::size_t length;   // characters appended
+};
+
+// Appends the encoding of the text, character by character, while the next character
+// fits whole in `room`.
+template <typename Out> EncodeResult encodeWithin(Out &out, std::u16string_view text, std::size_t room)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::size_t i = 0, length = 0;
+    unsigned char utf8[4];
+    while (i < text.size()) {
+        if (isUnreserved(text[i])) {
+            if (room - length < 1)
+                break;
+            out.push_back(static_cast<typename Out::value_type>(text[i]));
+            ++length;
+            ++i;
+            continue;
+        }
+        const CodePoint cp = codePointAt(text, i);
+        const int bytes = toUtf8(cp.value, utf8);
+        const std::size_t cost = 3 * static_cast<std::size_t>(bytes);
+        if (room - length < cost)
+            break;
+        for (int b = 0; b < bytes; ++b) {
+            out.push_back('%');
+            out.push_back(hex[utf8[b] >> 4]);
+            out.push_back(hex[utf8[b] & 0xF]);
+        }
+        length += cost;
+        i += cp.units;
+    }
+    return {i, length};
+}
+
 } // namespace
 
-const std::vector<Link> &linkTable() { return table; }
+const std::vector<Link> &linkTable()
+{
+    return table;
+}
 
 const Link &link(int row, int part)
 {
@@ -81,29 +194,49 @@ std::u16string linkPrefix(const Link &l)
 
 std::string percentEncode(std::u16string_view text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string utf8;
-    appendUtf8(utf8, text);
     std::string out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                                || b == '.' || b == '_' || b == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0xF];
-        }
-    }
+    encodeWithin(out, text, std::numeric_limits<std::size_t>::max());
     return out;
+}
+
+UrlBuilder::UrlBuilder(std::u16string_view prefix, std::size_t maxLength)
+    : url_(prefix), length_(launcherLength(prefix)), maxLength_(maxLength)
+{
+}
+
+UrlBuilder::UrlBuilder(const Link &l, std::size_t maxLength) : UrlBuilder(linkPrefix(l), maxLength)
+{
+}
+
+bool UrlBuilder::append(std::u16string_view text)
+{
+    const std::size_t room = this->room();
+    const EncodeResult r = encodeWithin(url_, text, room);
+    length_ += r.length;
+    if (r.consumed < text.size())
+        full_ = true;
+    return !full();
+}
+
+bool UrlBuilder::appendLine(std::u16string_view line)
+{
+    if (!firstLine_) {
+        if (room() < 3) {
+            full_ = true;
+            return false;
+        }
+        url_ += u"%0A";
+        length_ += 3;
+    }
+    firstLine_ = false;
+    return append(textHead(line, maxLineLength));
 }
 
 std::u16string searchUrl(const Link &l, std::u16string_view rawText)
 {
-    return linkPrefix(l) + ascii(percentEncode(rawText));
+    UrlBuilder url(l);
+    url.append(rawText);
+    return url.url();
 }
 
 bool isBlankText(std::u16string_view text)
@@ -114,24 +247,31 @@ bool isBlankText(std::u16string_view text)
     return true;
 }
 
+namespace {
+
+std::u16string joinWithin(UrlBuilder url, std::u16string_view wholeText, const std::vector<std::u16string> &lines)
+{
+    if (!isBlankText(wholeText))
+        for (const std::u16string &line : lines)
+            if (!url.appendLine(line))
+                break;
+    return url.url();
+}
+
+} // namespace
+
+std::u16string translateUrl(const Link &l, std::u16string_view wholeText, const std::vector<std::u16string> &lines)
+{
+    return joinWithin(UrlBuilder(l), wholeText, lines);
+}
+
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines)
 {
-    if (isBlankText(wholeText))
-        return {};
-    std::u16string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += u"%0A";
-        std::u16string_view line(lines[i]);
-        if (line.size() > maxLineLength) {
-            // Cut at 4096 units, but never through a surrogate pair: half a character
-            // would reach the browser as a replacement mark.
-            const bool splitsPair = isHighSurrogate(line[maxLineLength - 1]);
-            line = line.substr(0, splitsPair ? maxLineLength - 1 : maxLineLength);
-        }
-        out += ascii(percentEncode(line));
-    }
-    return out;
+    std::size_t longestPrefix = 0;
+    for (const Link &l : table)
+        if (l.appended == DisplayedLines)
+            longestPrefix = std::max(longestPrefix, launcherLength(linkPrefix(l)));
+    return joinWithin(UrlBuilder(u"", maxUrlLength - longestPrefix), wholeText, lines);
 }
 
 } // namespace qirvan
