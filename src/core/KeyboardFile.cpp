@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -352,7 +353,7 @@ class TemporaryFile {
     // `path` is the name the user gave, for the messages.
     TemporaryFile(const std::string &folder, const std::string &path) : path_(path)
     {
-        static unsigned counter = 0;
+        static std::atomic<unsigned> counter = 0;
         for (int attempt = 0;; ++attempt) {
             // Hidden, short (whatever the length of the user's name) and unlikely to
             // meet another program's file; a clash only means another try.
@@ -483,15 +484,18 @@ void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode)
     }
     if (exists && S_ISDIR(st.st_mode))
         throwFileError(EISDIR, path);
+    const auto writeTo = [&](int fd) {
+        writeTable(table, [&](std::string &chunk) {
+            writeAll(fd, chunk, path);
+            chunk.clear();
+        });
+    };
     if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         // A device or a pipe has no file to swap in: write to it as it is.
         FileDescriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK));
         if (file.get() < 0)
             throwFileError(errno, path);
-        writeTable(table, [&](std::string &chunk) {
-            writeAll(file.get(), chunk, path);
-            chunk.clear();
-        });
+        writeTo(file.get());
         if (const int err = file.close())
             throwFileError(err, path);
         return;
@@ -503,10 +507,7 @@ void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode)
     TemporaryFile temporary(parentFolder(target), path);
     if (exists && S_ISREG(st.st_mode))
         (void)::fchmod(temporary.fd(), st.st_mode & 07777); // keep who may read the file
-    writeTable(table, [&](std::string &chunk) {
-        writeAll(temporary.fd(), chunk, path);
-        chunk.clear();
-    });
+    writeTo(temporary.fd());
     temporary.syncAndClose();
     temporary.moveTo(target, mode);
 }

@@ -48,28 +48,18 @@ struct EndpointInfo {
 EndpointInfo endpointInfo(Endpoint e)
 {
     switch (e) {
-    case ProductSite:
-        return {"http", settings::siteHost};
-    case LinkRedirector:
-        return {"http", settings::portalHost};
-    case Wikipedia:
-        return {"http", settings::wikipediaHost};
-    case GoogleSearch:
-        return {"http", settings::googleHost};
-    case YouTube:
-        return {"http", settings::youtubeHost};
-    case Facebook:
-        return {"https", settings::facebookHost};
-    case GoogleTranslate:
-        return {"https", settings::translateHost};
+    case ProductSite: return {"http", settings::siteHost};
+    case LinkRedirector: return {"http", settings::portalHost};
+    case Wikipedia: return {"http", settings::wikipediaHost};
+    case GoogleSearch: return {"http", settings::googleHost};
+    case YouTube: return {"http", settings::youtubeHost};
+    case Facebook: return {"https", settings::facebookHost};
+    case GoogleTranslate: return {"https", settings::translateHost};
     }
     return {"http", ""};
 }
 
-std::u16string ascii(std::string_view s)
-{
-    return {s.begin(), s.end()};
-}
+std::u16string ascii(std::string_view s) { return {s.begin(), s.end()}; }
 
 constexpr std::size_t maxLineLength = 4096;
 
@@ -79,57 +69,22 @@ bool isUnreserved(char16_t c)
            c == u'_' || c == u'~';
 }
 
-// The code point at text[i] and the code units it takes; an unpaired surrogate reads
-// as U+FFFD.
-struct CodePoint {
-    char32_t value;
-    std::size_t units;
-};
-CodePoint codePointAt(std::u16string_view text, std::size_t i)
+// The code units of the character at text[i]: 2 for a surrogate pair, else 1.
+std::size_t characterUnits(std::u16string_view text, std::size_t i)
 {
-    const char16_t c = text[i];
-    if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
-        return {0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
-    if (isHighSurrogate(c) || isLowSurrogate(c))
-        return {0xFFFD, 1};
-    return {c, 1};
-}
-
-// The code point in UTF-8; returns the number of bytes.
-int toUtf8(char32_t cp, unsigned char (&out)[4])
-{
-    if (cp < 0x80) {
-        out[0] = static_cast<unsigned char>(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-        out[1] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | (cp >> 18));
-    out[1] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    return 4;
+    return isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
 }
 
 // The URL's length once the launcher has percent-encoded whatever is not ASCII.
 std::size_t launcherLength(std::u16string_view url)
 {
     std::size_t length = 0;
-    unsigned char utf8[4];
-    for (std::size_t i = 0; i < url.size();) {
-        const CodePoint cp = codePointAt(url, i);
-        const int bytes = toUtf8(cp.value, utf8);
-        length += bytes == 1 ? 1 : 3 * static_cast<std::size_t>(bytes);
-        i += cp.units;
+    std::string utf8;
+    for (std::size_t i = 0, units; i < url.size(); i += units) {
+        units = characterUnits(url, i);
+        utf8.clear();
+        appendUtf8(utf8, url.substr(i, units));
+        length += utf8.size() == 1 ? 1 : 3 * utf8.size();
     }
     return length;
 }
@@ -145,7 +100,7 @@ template <typename Out> EncodeResult encodeWithin(Out &out, std::u16string_view 
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::size_t i = 0, length = 0;
-    unsigned char utf8[4];
+    std::string utf8; // one character: short enough never to allocate
     while (i < text.size()) {
         if (isUnreserved(text[i])) {
             if (room - length < 1)
@@ -155,28 +110,27 @@ template <typename Out> EncodeResult encodeWithin(Out &out, std::u16string_view 
             ++i;
             continue;
         }
-        const CodePoint cp = codePointAt(text, i);
-        const int bytes = toUtf8(cp.value, utf8);
-        const std::size_t cost = 3 * static_cast<std::size_t>(bytes);
+        const std::size_t units = characterUnits(text, i);
+        utf8.clear();
+        appendUtf8(utf8, text.substr(i, units));
+        const std::size_t cost = 3 * utf8.size();
         if (room - length < cost)
             break;
-        for (int b = 0; b < bytes; ++b) {
+        for (const char c : utf8) {
+            const auto b = static_cast<unsigned char>(c);
             out.push_back('%');
-            out.push_back(hex[utf8[b] >> 4]);
-            out.push_back(hex[utf8[b] & 0xF]);
+            out.push_back(hex[b >> 4]);
+            out.push_back(hex[b & 0xF]);
         }
         length += cost;
-        i += cp.units;
+        i += units;
     }
     return {i, length};
 }
 
 } // namespace
 
-const std::vector<Link> &linkTable()
-{
-    return table;
-}
+const std::vector<Link> &linkTable() { return table; }
 
 const Link &link(int row, int part)
 {
