@@ -4,8 +4,12 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -80,6 +84,9 @@ bool isFolder(const std::string &path)
     case EMFILE:
     case ENFILE:
         throw Error("Trop de fichiers ouverts");
+    case ENOSPC:
+    case EDQUOT:
+        throw Error(keyboardFileDiskFullMessage);
     case EACCES:
     case EPERM:
     case EROFS:
@@ -95,6 +102,15 @@ class ByteSource {
   public:
     explicit ByteSource(std::string_view bytes) : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
     ByteSource(int fd, const std::string &path) : fd_(fd), path_(&path), buffer_(bufferSize) {}
+
+    // Drops one UTF-8 byte-order mark at the very start, as Notepad writes it.
+    void skipByteOrderMark()
+    {
+        if (pos_ == end_ && !refill())
+            return;
+        if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0)
+            pos_ += 3;
+    }
 
     int peek()
     {
@@ -267,6 +283,7 @@ size_t firstCharacterLength(std::u16string_view cell)
 
 void readTable(KeyTable &table, ByteSource &src)
 {
+    src.skipByteOrderMark();
     const int32_t columns = readCount(src);
     if (std::max(columns, 1) > maxKeyboardFileCells)
         throw Error(tooLargeMessage);
@@ -330,6 +347,85 @@ void writeAll(int fd, const std::string &bytes, const std::string &path)
     }
 }
 
+// A new file beside the one being saved, removed again on every failure.
+class TemporaryFile {
+  public:
+    // `path` is the name the user gave, for the messages.
+    TemporaryFile(const std::string &folder, const std::string &path) : path_(path)
+    {
+        static std::atomic<unsigned> counter = 0;
+        for (int attempt = 0;; ++attempt) {
+            // Hidden, short (whatever the length of the user's name) and unlikely to
+            // meet another program's file; a clash only means another try.
+            const auto stamp =
+                static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+            name_ = folder + "/.qirvan-" + std::to_string(::getpid()) + "-" + std::to_string(stamp % 1000000007ULL) +
+                    "-" + std::to_string(++counter) + ".tmp";
+            // 0666 less the umask, as a file the program creates directly.
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                return;
+            if (errno != EEXIST || attempt == 100) {
+                name_.clear();
+                throwFileError(errno, path_);
+            }
+        }
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+    int fd() const { return fd_; }
+
+    // Puts the bytes on the disk: a full disk may only show here, on some file systems.
+    void syncAndClose()
+    {
+        if (::fsync(fd_) != 0 && errno != EINVAL)
+            throwFileError(errno, path_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            throwFileError(errno, path_);
+    }
+
+    // Gives the file its name. CreateNew never replaces a file that appeared meanwhile.
+    void moveTo(const std::string &target, SaveMode mode)
+    {
+        if (mode == SaveMode::Replace) {
+            if (::rename(name_.c_str(), target.c_str()) != 0)
+                throwFileError(errno, path_);
+        } else if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                throw Error(keyboardFileExistsMessage);
+            if (errno != EINVAL && errno != ENOSYS)
+                throwFileError(errno, path_);
+            // A file system without renameat2: a link fails just as atomically when the
+            // name exists; the temporary name is then dropped.
+            if (::link(name_.c_str(), target.c_str()) != 0) {
+                if (errno == EEXIST)
+                    throw Error(keyboardFileExistsMessage);
+                throwFileError(errno, path_);
+            }
+            ::unlink(name_.c_str());
+        }
+        name_.clear();
+        // The new name itself reaches the disk with its folder.
+        FileDescriptor folder(::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() >= 0)
+            (void)::fsync(folder.get());
+    }
+
+  private:
+    std::string path_;
+    std::string name_;
+    int fd_ = -1;
+};
+
 } // namespace
 
 void readKeyboardFile(KeyTable &table, std::string_view bytes)
@@ -369,19 +465,51 @@ void loadKeyboardFile(KeyTable &table, const std::string &path)
 
 void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (mode == SaveMode::CreateNew ? O_EXCL : O_TRUNC);
-    FileDescriptor file(::open(path.c_str(), flags, 0666));
-    if (file.get() < 0) {
-        if (errno == EEXIST && mode == SaveMode::CreateNew)
-            throw Error(keyboardFileExistsMessage);
-        throwFileError(errno, path);
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    // Checked before anything is written, so a refused name cuts nothing in the table;
+    // the final move checks again, atomically.
+    if (exists && mode == SaveMode::CreateNew)
+        throw Error(keyboardFileExistsMessage);
+
+    // Saving over a link saves over the file it points to, and leaves the link a link.
+    std::string target = path;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (char *resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+            if (::stat(target.c_str(), &st) != 0)
+                throwFileError(errno, path);
+        }
     }
-    writeTable(table, [&](std::string &chunk) {
-        writeAll(file.get(), chunk, path);
-        chunk.clear();
-    });
-    if (const int err = file.close())
-        throwFileError(err, path);
+    if (exists && S_ISDIR(st.st_mode))
+        throwFileError(EISDIR, path);
+    const auto writeTo = [&](int fd) {
+        writeTable(table, [&](std::string &chunk) {
+            writeAll(fd, chunk, path);
+            chunk.clear();
+        });
+    };
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        // A device or a pipe has no file to swap in: write to it as it is.
+        FileDescriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK));
+        if (file.get() < 0)
+            throwFileError(errno, path);
+        writeTo(file.get());
+        if (const int err = file.close())
+            throwFileError(err, path);
+        return;
+    }
+
+    // Everything goes to a temporary file in the same folder, which takes the name only
+    // once it is whole and on the disk: the name holds the old file, the new file, or
+    // (for a new name) nothing, never a part.
+    TemporaryFile temporary(parentFolder(target), path);
+    if (exists && S_ISREG(st.st_mode))
+        (void)::fchmod(temporary.fd(), st.st_mode & 07777); // keep who may read the file
+    writeTo(temporary.fd());
+    temporary.syncAndClose();
+    temporary.moveTo(target, mode);
 }
 
 bool fileExists(const std::string &path)

@@ -21,9 +21,12 @@ enum class SaveMode {
     CreateNew, // refuse a name that exists, atomically, so nothing is ever overwritten
 };
 
-// Writes the table to a file. A cell within the counts that holds more than one
-// character is first cut to its first character, in the table itself; a character
-// outside the Basic Multilingual Plane is kept whole (both halves of its pair).
+// Writes the table to a file, through a temporary file in the same folder that takes
+// the name only once it is whole and synced: after a failure the name holds what it
+// held before (nothing, for a new name) and no temporary file is left. A symbolic link
+// is saved through to its file; a device or a pipe is written to directly. A cell within the counts that holds more
+// than one character is first cut to its first character, in the table itself; a character outside the Basic
+// Multilingual Plane is kept whole (both halves of its pair).
 void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode = SaveMode::Replace);
 
 // Reads a file into the table: both counts, then every cell within them. Each count is
@@ -42,5 +45,7 @@ bool fileExists(const std::string &path);
 inline constexpr const char *keyboardFileMissingMessage = "Le fichier du clavier n'existe pas!";
 inline constexpr const char *keyboardFileExistsMessage =
     "Un fichier clavier du meme nom existe déjà veuillez le suprimer ou changer de nom!";
+// A save that ran out of room (a full disk or an exhausted quota).
+inline constexpr const char *keyboardFileDiskFullMessage = "Disque plein : le fichier clavier n'a pas été enregistré";
 
 } // namespace qirvan

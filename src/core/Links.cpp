@@ -4,6 +4,8 @@
 
 #include "qirvan/BuildSettings.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace qirvan {
@@ -61,6 +63,71 @@ std::u16string ascii(std::string_view s) { return {s.begin(), s.end()}; }
 
 constexpr std::size_t maxLineLength = 4096;
 
+bool isUnreserved(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' ||
+           c == u'_' || c == u'~';
+}
+
+// The code units of the character at text[i]: 2 for a surrogate pair, else 1.
+std::size_t characterUnits(std::u16string_view text, std::size_t i)
+{
+    return isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+// The URL's length once the launcher has percent-encoded whatever is not ASCII.
+std::size_t launcherLength(std::u16string_view url)
+{
+    std::size_t length = 0;
+    std::string utf8;
+    for (std::size_t i = 0, units; i < url.size(); i += units) {
+        units = characterUnits(url, i);
+        utf8.clear();
+        appendUtf8(utf8, url.substr(i, units));
+        length += utf8.size() == 1 ? 1 : 3 * utf8.size();
+    }
+    return length;
+}
+
+struct EncodeResult {
+    std::size_t consumed; // code units of the text
+    std::size_t length;   // characters appended
+};
+
+// Appends the encoding of the text, character by character, while the next character
+// fits whole in `room`.
+template <typename Out> EncodeResult encodeWithin(Out &out, std::u16string_view text, std::size_t room)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::size_t i = 0, length = 0;
+    std::string utf8; // one character: short enough never to allocate
+    while (i < text.size()) {
+        if (isUnreserved(text[i])) {
+            if (room - length < 1)
+                break;
+            out.push_back(static_cast<typename Out::value_type>(text[i]));
+            ++length;
+            ++i;
+            continue;
+        }
+        const std::size_t units = characterUnits(text, i);
+        utf8.clear();
+        appendUtf8(utf8, text.substr(i, units));
+        const std::size_t cost = 3 * utf8.size();
+        if (room - length < cost)
+            break;
+        for (const char c : utf8) {
+            const auto b = static_cast<unsigned char>(c);
+            out.push_back('%');
+            out.push_back(hex[b >> 4]);
+            out.push_back(hex[b & 0xF]);
+        }
+        length += cost;
+        i += units;
+    }
+    return {i, length};
+}
+
 } // namespace
 
 const std::vector<Link> &linkTable() { return table; }
@@ -81,29 +148,49 @@ std::u16string linkPrefix(const Link &l)
 
 std::string percentEncode(std::u16string_view text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string utf8;
-    appendUtf8(utf8, text);
     std::string out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-'
-                                || b == '.' || b == '_' || b == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 0xF];
-        }
-    }
+    encodeWithin(out, text, std::numeric_limits<std::size_t>::max());
     return out;
+}
+
+UrlBuilder::UrlBuilder(std::u16string_view prefix, std::size_t maxLength)
+    : url_(prefix), length_(launcherLength(prefix)), maxLength_(maxLength)
+{
+}
+
+UrlBuilder::UrlBuilder(const Link &l, std::size_t maxLength) : UrlBuilder(linkPrefix(l), maxLength)
+{
+}
+
+bool UrlBuilder::append(std::u16string_view text)
+{
+    const std::size_t room = this->room();
+    const EncodeResult r = encodeWithin(url_, text, room);
+    length_ += r.length;
+    if (r.consumed < text.size())
+        full_ = true;
+    return !full();
+}
+
+bool UrlBuilder::appendLine(std::u16string_view line)
+{
+    if (!firstLine_) {
+        if (room() < 3) {
+            full_ = true;
+            return false;
+        }
+        url_ += u"%0A";
+        length_ += 3;
+    }
+    firstLine_ = false;
+    return append(textHead(line, maxLineLength));
 }
 
 std::u16string searchUrl(const Link &l, std::u16string_view rawText)
 {
-    return linkPrefix(l) + ascii(percentEncode(rawText));
+    UrlBuilder url(l);
+    url.append(rawText);
+    return url.url();
 }
 
 bool isBlankText(std::u16string_view text)
@@ -114,24 +201,31 @@ bool isBlankText(std::u16string_view text)
     return true;
 }
 
+namespace {
+
+std::u16string joinWithin(UrlBuilder url, std::u16string_view wholeText, const std::vector<std::u16string> &lines)
+{
+    if (!isBlankText(wholeText))
+        for (const std::u16string &line : lines)
+            if (!url.appendLine(line))
+                break;
+    return url.url();
+}
+
+} // namespace
+
+std::u16string translateUrl(const Link &l, std::u16string_view wholeText, const std::vector<std::u16string> &lines)
+{
+    return joinWithin(UrlBuilder(l), wholeText, lines);
+}
+
 std::u16string joinDisplayedLines(std::u16string_view wholeText, const std::vector<std::u16string> &lines)
 {
-    if (isBlankText(wholeText))
-        return {};
-    std::u16string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += u"%0A";
-        std::u16string_view line(lines[i]);
-        if (line.size() > maxLineLength) {
-            // Cut at 4096 units, but never through a surrogate pair: half a character
-            // would reach the browser as a replacement mark.
-            const bool splitsPair = isHighSurrogate(line[maxLineLength - 1]);
-            line = line.substr(0, splitsPair ? maxLineLength - 1 : maxLineLength);
-        }
-        out += ascii(percentEncode(line));
-    }
-    return out;
+    std::size_t longestPrefix = 0;
+    for (const Link &l : table)
+        if (l.appended == DisplayedLines)
+            longestPrefix = std::max(longestPrefix, launcherLength(linkPrefix(l)));
+    return joinWithin(UrlBuilder(u"", maxUrlLength - longestPrefix), wholeText, lines);
 }
 
 } // namespace qirvan

@@ -93,6 +93,15 @@ bool isLowSurrogate(char16_t u)
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+std::u16string_view textHead(std::u16string_view text, std::size_t maxUnits)
+{
+    if (maxUnits >= text.size())
+        return text;
+    if (maxUnits > 0 && isHighSurrogate(text[maxUnits - 1]) && isLowSurrogate(text[maxUnits]))
+        --maxUnits;
+    return text.substr(0, maxUnits);
+}
+
 // UTF-16 to UTF-8; an unpaired surrogate is written as U+FFFD.
 void appendUtf8(std::string &out, std::u16string_view s)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,10 @@ namespace qirvan {
 
 bool isHighSurrogate(char16_t u);
 bool isLowSurrogate(char16_t u);
+
+// The first maxUnits code units of the text, one fewer where the cut would fall between
+// the two halves of a surrogate pair: what a cell's drawing shows of a long text.
+std::u16string_view textHead(std::u16string_view text, std::size_t maxUnits);
 
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD.
 std::u16string decodeUtf8(std::string_view s);

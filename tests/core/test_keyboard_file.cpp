@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using qirvan::KeyTable;
@@ -228,10 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"seize", 0}, CountCase{"2147483648", 0}, CountCase{"0x", 0}, CountCase{"+", 0},
                       CountCase{"-", 0}, CountCase{"$", 0}, CountCase{"$100000000", 0}, CountCase{"$1G", 0},
                       CountCase{"--16", 0}, CountCase{"+-1", 0}, CountCase{"0x-1", 0}, CountCase{"1e3", 0},
-                      CountCase{"16,5", 0}, CountCase{"-2147483649", 0},
-                      CountCase{"\xEF\xBB\xBF"
-                                "16",
-                                0}));
+                      CountCase{"16,5", 0}, CountCase{"-2147483649", 0}));
 
 struct LinesCase {
     const char *name;
@@ -272,6 +274,38 @@ TEST(KeyboardFileReader, CellLinesFollowTheLineRule)
         for (size_t r = 0; r < c.cells.size(); ++r)
             EXPECT_EQ(table.cell(0, static_cast<int>(r)), c.cells[r]) << c.name << ", row " << r;
         EXPECT_EQ(table.cell(0, static_cast<int>(c.cells.size())), u"old") << c.name << ": outside the counts";
+    }
+}
+
+TEST(KeyboardFileReader, OneByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct BomCase {
+        const char *name;
+        std::string bytes;
+        std::string error;
+        std::u16string firstCell;
+    };
+    const std::vector<BomCase> cases = {
+        {"Notepad's file", bom + "2\r\n1\r\nx\r\ny\r\n", "", u"x"},
+        {"a mark alone reads as an empty file", bom, "", u""},
+        {"only one mark is skipped", bom + bom + "2\r\n1\r\nx\r\n", badNumber, u"a"},
+        {"a mark before the second count is no start", "2\r\n" + bom + "1\r\nx\r\n", badNumber, u"a"},
+        {"half a mark",
+         "\xEF\xBB"
+         "2\r\n1\r\nx\r\n",
+         badNumber, u"a"},
+        {"a mark in a cell stays in the cell", "1\r\n1\r\n" + bom + "x\r\n", "", u"\uFEFFx"},
+    };
+    TempDir dir;
+    for (const BomCase &c : cases) {
+        // From memory and from a file: the file is read through its own buffer.
+        writeBytes(dir.file("bom.clav"), c.bytes);
+        KeyTable fromMemory = defaultTable(), fromFile = defaultTable();
+        EXPECT_EQ(loadError(fromMemory, c.bytes), c.error) << c.name;
+        EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(fromFile, dir.file("bom.clav")); }), c.error) << c.name;
+        EXPECT_EQ(fromMemory.cell(0, 0), c.firstCell) << c.name;
+        expectSameTable(fromFile, fromMemory, c.name);
     }
 }
 
@@ -338,7 +372,7 @@ TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
         {"a folder read as a file", dir.file("folder"), false, "Accès au fichier refusé"},
         {"a folder written as a file", dir.file("folder"), true, "Accès au fichier refusé"},
         {"an endless device", "/dev/zero", false, "Accès au fichier refusé"},
-        {"a full disk", "/dev/full", true, "Erreur E/S 28"},
+        {"a full device", "/dev/full", true, qirvan::keyboardFileDiskFullMessage},
     };
     for (const FileCase &c : cases) {
         KeyTable table = defaultTable();
@@ -414,4 +448,111 @@ TEST(KeyboardFileErrors, CreateNewNeverOverwrites)
     EXPECT_TRUE(qirvan::fileExists(dir.file("mine.clav")));
     EXPECT_FALSE(qirvan::fileExists(dir.path().string())) << "a folder is no file";
     EXPECT_FALSE(qirvan::fileExists(dir.file("absent")));
+}
+
+namespace {
+
+// A 16 KiB file system of its own, mounted in a mount namespace of this test process
+// only, so a save can really run out of room. Needs root (or CAP_SYS_ADMIN).
+class SmallDisk {
+  public:
+    SmallDisk()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "qirvan-disk-XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            problem_ = "mkdtemp failed";
+            return;
+        }
+        path_ = tmpl;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=16k") != 0)
+            problem_ = std::string("cannot mount a small file system here: ") + std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+        if (!path_.empty())
+            ::rmdir(path_.c_str());
+    }
+    const std::string &problem() const { return problem_; }
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto &entry : fs::directory_iterator(path_))
+            out.push_back(entry.path().filename().string());
+        return out;
+    }
+
+  private:
+    fs::path path_;
+    std::string problem_;
+    bool mounted_ = false;
+};
+
+// Far more than 16 KiB: a million cells of one Arabic letter, about 4 MB.
+KeyTable hugeTable()
+{
+    KeyTable t;
+    t.setColumnCount(1000);
+    t.setRowCount(1000);
+    for (int c = 0; c < 1000; ++c)
+        for (int r = 0; r < 1000; ++r)
+            t.setCell(c, r, u"\u0628");
+    return t;
+}
+
+} // namespace
+
+TEST(KeyboardFileSave, FullDiskKeepsTheNameAsItWas)
+{
+    SmallDisk disk;
+    if (!disk.problem().empty())
+        GTEST_SKIP() << disk.problem();
+    KeyTable huge = hugeTable();
+    KeyTable table = defaultTable();
+    const std::string defaults = qirvan::writeKeyboardFile(table);
+
+    // A new name: the message says the disk is full, and no file, whole or cut, stays.
+    for (const auto mode : {qirvan::SaveMode::Replace, qirvan::SaveMode::CreateNew}) {
+        EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav"), mode); }),
+                  qirvan::keyboardFileDiskFullMessage);
+        EXPECT_EQ(disk.names(), std::vector<std::string>{}) << "neither the name nor a temporary file is left";
+    }
+
+    // The name is still free: a save that fits takes it.
+    qirvan::saveKeyboardFile(table, disk.file("grand.clav"), qirvan::SaveMode::CreateNew);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+
+    // Over an existing file: a save that does not fit leaves the old file whole.
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav")); }),
+              qirvan::keyboardFileDiskFullMessage);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"grand.clav"});
+
+    // And the existing name is still refused for a new file, before anything is written.
+    EXPECT_EQ(errorOf([&] { qirvan::saveKeyboardFile(huge, disk.file("grand.clav"), qirvan::SaveMode::CreateNew); }),
+              qirvan::keyboardFileExistsMessage);
+    EXPECT_EQ(readBytes(disk.file("grand.clav")), defaults);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"grand.clav"});
+}
+
+TEST(KeyboardFileSave, ReplacingKeepsTheFileModeAndFollowsLinks)
+{
+    TempDir dir;
+    KeyTable table = defaultTable();
+    writeBytes(dir.file("real.clav"), "old");
+    fs::permissions(dir.path() / "real.clav", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.clav", dir.path() / "link.clav");
+
+    qirvan::saveKeyboardFile(table, dir.file("link.clav"));
+
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.clav")) << "the link stays a link";
+    EXPECT_EQ(readBytes(dir.file("real.clav")).size(), 531u);
+    EXPECT_EQ(fs::status(dir.path() / "real.clav").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2)
+        << "no temporary file left";
 }

@@ -130,3 +130,122 @@ TEST(LinkUrls, ArabicPrefixStaysAsTheTableGivesIt)
     EXPECT_EQ(url, linkPrefix(link(3)) + u"%D9%83%D8%AA%D8%A7%D8%A8");
     EXPECT_NE(url.find(u"title=\u062E\u0627\u0635%3A\u0628\u062D\u062B&search="), std::u16string::npos);
 }
+
+namespace {
+
+// The URL's length as the browser receives it: every character outside ASCII as
+// percent-escapes of its UTF-8 bytes.
+std::size_t sentLength(const std::u16string &url)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const char16_t c = url[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            length += 12;
+            ++i;
+        } else {
+            length += c < 0x80 ? 1 : c < 0x800 ? 6 : 9;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+// The cut at the length limit falls between two characters, for every width of a
+// character in UTF-8; the prefix "p" takes one of the room.
+TEST(UrlBuilder, CutsAtTheLimitBetweenTwoCharacters)
+{
+    const std::u16string emoji = u"\U0001F600";
+    struct Case {
+        const char *name;
+        std::u16string text;
+        std::size_t room; // after the prefix
+        std::u16string encoded;
+        bool full;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII fits exactly", u"abcd", 4, u"abcd", true},
+        {"ASCII, one too many", u"abcde", 4, u"abcd", true},
+        {"ASCII with room to spare", u"abc", 4, u"abc", false},
+        {"an escaped ASCII character is not split", u"ab c", 4, u"ab", true},
+        {"2 bytes fit exactly", u"a\u0628", 7, u"a%D8%A8", true},
+        {"2 bytes, one short", u"a\u0628", 6, u"a", true},
+        {"2 bytes, the first of two", u"\u0628\u0628", 11, u"%D8%A8", true},
+        {"3 bytes fit exactly", u"a\u20AC", 10, u"a%E2%82%AC", true},
+        {"3 bytes, one short", u"a\u20AC", 9, u"a", true},
+        {"4 bytes fit exactly", u"a" + emoji, 13, u"a%F0%9F%98%80", true},
+        {"4 bytes, one short: no half pair", u"a" + emoji, 12, u"a", true},
+        {"4 bytes, room for a half only", emoji, 6, u"", true},
+        {"an unpaired half is a whole U+FFFD", u"a\xD83D", 9, u"a", true},
+        {"an unpaired half that fits", u"a\xD83D", 10, u"a%EF%BF%BD", true},
+        {"no room at all", u"a", 0, u"", true},
+    };
+    for (const Case &c : cases) {
+        qirvan::UrlBuilder url(u"p", 1 + c.room);
+        EXPECT_EQ(url.append(c.text), !c.full) << c.name;
+        EXPECT_EQ(narrow(url.url()), narrow(u"p" + c.encoded)) << c.name;
+        EXPECT_EQ(url.full(), c.full) << c.name;
+        EXPECT_EQ(url.room(), c.full ? 0 : 1 + c.room - url.url().size()) << c.name;
+        EXPECT_FALSE(url.append(u"z")) << c.name << ": nothing more goes in";
+        EXPECT_EQ(narrow(url.url()), narrow(u"p" + (c.full ? c.encoded : c.encoded + u"z"))) << c.name;
+    }
+}
+
+TEST(UrlBuilder, LinesStopWhenTheUrlIsFull)
+{
+    // The separator goes in only with room for it; a line is cut like any text.
+    qirvan::UrlBuilder url(u"p", 1 + 7);
+    EXPECT_TRUE(url.appendLine(u"ab"));
+    EXPECT_TRUE(url.appendLine(u"")); // "%0A": room left, 2
+    EXPECT_FALSE(url.appendLine(u"c")) << "no room for another separator";
+    EXPECT_EQ(narrow(url.url()), "pab%0A");
+
+    qirvan::UrlBuilder cut(u"p", 1 + 8);
+    EXPECT_TRUE(cut.appendLine(u"ab"));
+    EXPECT_FALSE(cut.appendLine(u"cdef"));
+    EXPECT_EQ(narrow(cut.url()), "pab%0Acde");
+}
+
+// A text far past the limit: every search and translate link stays within it, as long
+// as it can be, and holds the text's first characters, whole.
+TEST(UrlBuilder, LongTextsGiveUrlsWithinTheLimit)
+{
+    const std::u16string beh(21'900, u'\u0628'); // ب, 131,400 characters once encoded
+    std::u16string encodedBeh;
+    for (int i = 0; i < 21'900; ++i)
+        encodedBeh += u"%D8%A8";
+    for (const Link &l : linkTable()) {
+        if (l.appended == Appended::Nothing)
+            continue;
+        const std::u16string prefix = linkPrefix(l);
+        const std::u16string url = l.appended == Appended::RawText ? searchUrl(l, beh) : translateUrl(l, beh, {beh});
+        const std::u16string expectedText =
+            l.appended == Appended::RawText ? encodedBeh : encodedBeh.substr(0, 4096 * 6); // a line's own cut
+        EXPECT_LE(sentLength(url), maxUrlLength) << "row " << l.row;
+        if (l.appended == Appended::RawText) {
+            EXPECT_GT(sentLength(url), maxUrlLength - 6) << "row " << l.row << ": as long as it can be";
+        }
+        ASSERT_EQ(url.substr(0, prefix.size()), prefix) << "row " << l.row;
+        EXPECT_EQ((url.size() - prefix.size()) % 6, 0u) << "row " << l.row << ": whole escapes only";
+        EXPECT_EQ(narrow(url.substr(prefix.size())), narrow(expectedText.substr(0, url.size() - prefix.size())))
+            << "row " << l.row;
+    }
+
+    // Translating many lines: the window can stop asking for lines once the URL is full.
+    qirvan::UrlBuilder url(link(5));
+    int taken = 0;
+    while (url.appendLine(u"\u0645\u0631\u062D\u0628\u0627")) // مرحبا, 30 characters encoded, and "%0A"
+        ++taken;
+    EXPECT_LE(sentLength(url.url()), maxUrlLength);
+    EXPECT_GT(sentLength(url.url()), maxUrlLength - 33);
+    EXPECT_LT(taken, 1000);
+
+    // The translate text joined without its prefix fits after every translate prefix.
+    const std::u16string joined = joinDisplayedLines(beh, std::vector<std::u16string>(100, beh));
+    for (const Link &l : linkTable())
+        if (l.appended == Appended::DisplayedLines) {
+            EXPECT_LE(sentLength(linkPrefix(l) + joined), maxUrlLength) << "row " << l.row;
+        }
+    EXPECT_EQ(translateUrl(link(5), u" \r\n", {u" ", u""}), linkPrefix(link(5))) << "blank text: the prefix alone";
+}
