@@ -14,10 +14,11 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts the program and waits until its main window is mapped and focused.
+# Starts the program (with any further arguments) and waits until its main window is
+# mapped and focused.
 qirvan_launch() {
   qirvan_start_xvfb 40
-  "$1" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 &
   QIRVAN_PID=$!
   QIRVAN_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zozirid gratuit offert par ' | head -n 1)
   [ -n "$QIRVAN_WID" ] || fail "the main window did not appear"
