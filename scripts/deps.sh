@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-noto-ui-core fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
+  qt6-translations-l10n
+  desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 
 missing=()

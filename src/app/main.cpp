@@ -1,12 +1,22 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "ErrorBox.h"
+#include "QtTranslations.h"
+#include "qirvan/BuildSettings.h"
 
 int main(int argc, char **argv)
 {
-    // The program reads no command line: Qt is given the program name alone.
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    // Qt is given the program name alone: the command line is ours (see CommandLine.h).
     int qtArgc = argc > 0 ? 1 : 0;
     GuardedApplication qt(qtArgc, argv);
+    installQtTranslations();
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(qirvan::settings::appId));
     Application app;
     app.start();
+    openKeyboardFileArgument(commandLine.keyboardFile,
+                             [&app](const QString &file) { app.session().loadKeyboardFile(file); });
     return GuardedApplication::exec();
 }

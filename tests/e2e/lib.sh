@@ -77,7 +77,7 @@ qirvan_wait_window() {
 # QIRVAN_PID, QIRVAN_WID and the client area's place on the screen, QIRVAN_X, QIRVAN_Y.
 qirvan_launch() {
   qirvan_start_xvfb
-  "$1" >"$E2E_WORK/qirvan.log" 2>&1 &
+  "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
   QIRVAN_PID=$!
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
   xdotool windowfocus --sync "$QIRVAN_WID"
