@@ -490,19 +490,24 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     struct Ranked {
         std::u16string word;
         float score;
+        std::size_t order;
     };
     std::vector<Ranked> found;
     std::size_t checks = 0;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
-            found.push_back({std::move(s.arabic), s.cost + rarity(rank)});
+            found.push_back({std::move(s.arabic), s.cost + rarity(rank), found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {
             ++checks;
             if (lexicon.isWord(s.arabic))
-                found.push_back({std::move(s.arabic), s.cost + uncommonWordCost});
+                found.push_back({std::move(s.arabic), s.cost + uncommonWordCost, found.size()});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Ranked &a, const Ranked &b) { return a.score < b.score; });
+    // Equal scores keep the spelling order (std::stable_sort would do, but its buffer
+    // trips AddressSanitizer's new/delete check with libstdc++ 12).
+    std::sort(found.begin(), found.end(), [](const Ranked &a, const Ranked &b) {
+        return a.score != b.score ? a.score < b.score : a.order < b.order;
+    });
     for (Ranked &r : found) {
         if (words.size() >= max)
             break;

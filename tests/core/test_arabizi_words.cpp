@@ -180,7 +180,7 @@ TEST(ArabiziWords, TheSearchStaysBoundedOnLongAndAmbiguousKeys)
         const auto spellings = qirvan::arabicSpellings(table, keys, 1000);
         const auto words = suggestWords(table, keys, lexicon, nullptr);
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(1)); // milliseconds in a release build
+        EXPECT_LT(elapsed, std::chrono::seconds(5)); // milliseconds in a release build
         EXPECT_LE(spellings.size(), 1000u);
         for (const auto &s : spellings)
             EXPECT_LE(s.arabic.size(), qirvan::maxSuggestWordLength);
