@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libcurl4-openssl-dev
+  libhunspell-dev hunspell-ar
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-noto-ui-core fonts-dejavu-core

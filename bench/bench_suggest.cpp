@@ -1,0 +1,97 @@
+// Word suggestions after a key: the Latin word so far (4, 8, 12 and 64 keys) against the
+// real dictionary and common-word list. Loading them is timed once, with the resident
+// memory it adds.
+#include "ArabiziWords.h"
+#include "DictionaryLexicon.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Resident memory of this process, in kB, from /proc/self/status.
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+qirvan::DictionaryLexicon::Loaded loadWords()
+{
+    return qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
+}
+
+// Runs first: the process has loaded no dictionary yet, so the resident memory it adds
+// is the dictionary's and the list's own.
+void BM_LoadWords(benchmark::State &state)
+{
+    static long extraKb = -1;
+    for (auto _ : state) {
+        const long before = residentKb();
+        auto loaded = loadWords();
+        if (extraKb < 0)
+            extraKb = residentKb() - before;
+        if (!loaded.lexicon) {
+            state.SkipWithError(loaded.error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.lexicon.get());
+    }
+    state.counters["extra_rss_MB"] = static_cast<double>(extraKb) / 1024.0;
+}
+BENCHMARK(BM_LoadWords)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+const qirvan::Lexicon *sharedLexicon()
+{
+    static const auto loaded = loadWords();
+    return loaded.lexicon.get();
+}
+
+// A Latin word of exactly `keys` keys: everyday words, and a run-on of words for 64.
+std::u16string latinWord(std::size_t keys)
+{
+    switch (keys) {
+    case 4:
+        return u"kalb";
+    case 8:
+        return u"almadina";
+    case 12:
+        return u"wal3arabiyya";
+    default:
+        std::u16string run;
+        while (run.size() < keys)
+            run += u"wal3arabiyya";
+        run.resize(keys);
+        return run;
+    }
+}
+
+void BM_Suggest(benchmark::State &state)
+{
+    const qirvan::Lexicon *lexicon = sharedLexicon();
+    if (!lexicon) {
+        state.SkipWithError("no dictionary");
+        return;
+    }
+    qirvan::KeyTable table;
+    qirvan::setDefaultLayout(table);
+    const std::u16string keys = latinWord(static_cast<std::size_t>(state.range(0)));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto words = qirvan::suggestWords(table, keys, *lexicon, nullptr);
+        found = words.size();
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_Suggest)->Arg(4)->Arg(8)->Arg(12)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,90 @@
+// The word-suggestion search on any keys, through any key table, with any learned-words
+// file: never a crash, a hang, a leak or a blow-up, and the answer keeps its promises
+// (at most `max` distinct, non-empty words, learned picks first). The learned-words file
+// reads back what it writes.
+#include "ArabiziWords.h"
+#include "LearnedWords.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Real words for a few keys, and a pseudo-dictionary that knows one spelling in eight,
+// so both ways of ranking run.
+class FuzzLexicon : public qirvan::Lexicon {
+  public:
+    std::uint32_t commonRank(std::u16string_view word) const override
+    {
+        for (std::uint32_t i = 0; i < std::size(common); ++i)
+            if (word == common[i])
+                return i + 1;
+        return 0;
+    }
+    bool isWord(std::u16string_view word) const override { return (std::hash<std::u16string_view>{}(word)&7) == 0; }
+
+  private:
+    static constexpr std::u16string_view common[] = {u"سلام", u"مرحبا", u"شكرا", u"عربي", u"الكتاب", u"ملك", u"ب"};
+};
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+// Keys from bytes: ASCII as it is, the rest into the Arabic block.
+char16_t keyOf(std::uint8_t b)
+{
+    return b < 0x80 ? b : static_cast<char16_t>(0x0600 + (b & 0x7F));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    // Layout: [edits] [max] then pairs (key, value) × edits, then "\n"-separated keys and
+    // a learned-words file.
+    const std::size_t edits = data[0] % 16;
+    const std::size_t max = data[1] % 12;
+    std::size_t at = 2;
+    qirvan::KeyTable table;
+    qirvan::setDefaultLayout(table);
+    for (std::size_t e = 0; e < edits && at + 2 <= size; ++e, at += 2) {
+        if (const auto cell = qirvan::boundCell(keyOf(data[at]))) {
+            const char16_t value = data[at + 1] == 0 ? 0 : static_cast<char16_t>(0x0600 + data[at + 1] % 0x60);
+            table.setCell(cell->column, cell->row, value ? std::u16string(1, value) : std::u16string());
+        }
+    }
+    const std::string_view rest(reinterpret_cast<const char *>(data + at), size - at);
+    const std::size_t newline = std::min(rest.find('\n'), rest.size());
+    std::u16string keys;
+    for (const char c : rest.substr(0, newline))
+        keys.push_back(keyOf(static_cast<std::uint8_t>(c)));
+    const std::string_view file = rest.substr(std::min(newline + 1, rest.size()));
+
+    const qirvan::LearnedWords learned = qirvan::LearnedWords::parse(file);
+    const std::string saved = learned.serialize();
+    check(qirvan::LearnedWords::parse(saved).serialize() == saved, "learned words differ after a round trip");
+
+    const FuzzLexicon lexicon;
+    const auto words = qirvan::suggestWords(table, keys, lexicon, &learned, max);
+    check(words.size() <= max, "more words than asked for");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        check(!words[i].empty(), "an empty word");
+        for (std::size_t j = 0; j < i; ++j)
+            check(words[i] != words[j], "a word twice");
+    }
+    const auto picks = learned.picks(keys);
+    for (std::size_t i = 0; i < std::min(picks.size(), words.size()); ++i)
+        check(words[i] == picks[i], "learned picks not first");
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "KeyTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qirvan {
+
+class LearnedWords;
+
+// What the suggestions know of real Arabic words. The generator asks two questions: a
+// cheap one (how common is this word?) of every spelling it finds, and a dearer one (is
+// this a word at all?) of only the few best spellings that are not common words. A
+// lexicon is used by one thread at a time.
+class Lexicon {
+  public:
+    virtual ~Lexicon() = default;
+    // The word's place among the common words, 1 for the most common; 0 when it is not
+    // one of them. A common word is a word: commonRank > 0 implies isWord.
+    virtual std::uint32_t commonRank(std::u16string_view word) const = 0;
+    // Whether the text is a correctly spelled word, common or not.
+    virtual bool isWord(std::u16string_view word) const = 0;
+};
+
+// Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
+inline constexpr std::size_t maxSuggestKeys = 64;
+// Nor is any Arabic spelling longer than this many UTF-16 units.
+inline constexpr std::size_t maxSuggestWordLength = 32;
+
+// One way to write the Latin keys in Arabic letters, with its cost: lower is likelier.
+struct Spelling {
+    std::u16string arabic;
+    float cost;
+};
+
+// The likeliest Arabic spellings of the keys, cheapest first, at most `limit`, whether
+// they are words or not. Each key's cell in the table comes first; then the spellings
+// Arabic is commonly typed with in Latin letters (digits, two-letter sounds, short and
+// long vowels, doubled consonants, the apostrophe, the article, the endings). The search
+// keeps a bounded number of spellings at each key, so its cost grows with the number of
+// keys, never exponentially.
+std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view latinKeys, std::size_t limit);
+
+// Up to `max` real Arabic words the Latin keys may stand for, best first: the words
+// picked before for the very same keys (most recent first), then the spellings the
+// lexicon knows, ranked by spelling cost and how common the word is. Empty keys give
+// nothing. Cheap enough to call after every key.
+std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
+                                         const LearnedWords *learned, std::size_t max = 9);
+
+} // namespace qirvan

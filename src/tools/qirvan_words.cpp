@@ -1,0 +1,94 @@
+// qirvan-words: the word suggestions on the command line. One Latin word a line in,
+// one line of Arabic words out, tab-separated, best first.
+#include "ArabiziWords.h"
+#include "DictionaryLexicon.h"
+#include "Error.h"
+#include "KeyTable.h"
+#include "KeyboardFile.h"
+#include "Utf8.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr const char *usage = R"(Usage: qirvan-words [--table FILE.clav] [--words FILE] [--dictionary PATH]
+Reads one Latin-letter Arabic word a line on standard input and prints, for each,
+one line of up to 9 Arabic words it may stand for, separated by tabs, best first
+(an empty line when there is none).
+
+  --table FILE.clav   read the keys through this keyboard file instead of the
+                      built-in table
+  --words FILE        the ranked list of common words (default: the installed
+                      share/qirvan/words/ar-common.txt, else the source tree's)
+  --dictionary PATH   the hunspell dictionary, without .aff/.dic
+                      (default: /usr/share/hunspell/ar)
+  --help              show this text
+)";
+
+std::string_view trimmed(std::string_view s)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string tableFile, wordsFile, dictionary;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string *value = arg == "--table"        ? &tableFile
+                             : arg == "--words"      ? &wordsFile
+                             : arg == "--dictionary" ? &dictionary
+                                                     : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (!value || i + 1 >= argc) {
+            std::fprintf(stderr, "qirvan-words: unknown or incomplete option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+        *value = argv[++i];
+    }
+
+    qirvan::KeyTable table;
+    qirvan::setDefaultLayout(table);
+    if (!tableFile.empty()) {
+        try {
+            qirvan::loadKeyboardFile(table, tableFile);
+        } catch (const qirvan::Error &e) {
+            std::fprintf(stderr, "qirvan-words: %s: %s\n", tableFile.c_str(), e.what());
+            return 2;
+        }
+    }
+
+    const auto loaded =
+        qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir(), wordsFile, dictionary));
+    if (!loaded.lexicon) {
+        std::fprintf(stderr, "qirvan-words: %s\n", loaded.error.c_str());
+        return 1;
+    }
+
+    std::string line, out;
+    while (std::getline(std::cin, line)) {
+        const auto words = qirvan::suggestWords(table, qirvan::decodeUtf8(trimmed(line)), *loaded.lexicon, nullptr);
+        out.clear();
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i > 0)
+                out += '\t';
+            qirvan::appendUtf8(out, words[i]);
+        }
+        out += '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

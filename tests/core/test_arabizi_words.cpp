@@ -1,0 +1,222 @@
+#include "ArabiziWords.h"
+#include "LearnedWords.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+using qirvan::KeyTable;
+using qirvan::suggestWords;
+
+namespace {
+
+// A few words with a rank (common words), and words the "dictionary" knows besides.
+class TestLexicon : public qirvan::Lexicon {
+  public:
+    TestLexicon(std::map<std::u16string, std::uint32_t> common, std::vector<std::u16string> others = {})
+        : common_(std::move(common)), others_(std::move(others))
+    {
+    }
+    std::uint32_t commonRank(std::u16string_view word) const override
+    {
+        const auto it = common_.find(std::u16string(word));
+        return it == common_.end() ? 0 : it->second;
+    }
+    bool isWord(std::u16string_view word) const override
+    {
+        ++dictionaryQuestions;
+        return commonRank(word) > 0 || std::find(others_.begin(), others_.end(), word) != others_.end();
+    }
+    mutable int dictionaryQuestions = 0;
+
+  private:
+    std::map<std::u16string, std::uint32_t> common_;
+    std::vector<std::u16string> others_;
+};
+
+KeyTable defaultTable()
+{
+    KeyTable table;
+    qirvan::setDefaultLayout(table);
+    return table;
+}
+
+struct RuleCase {
+    const char16_t *keys;
+    std::vector<std::u16string> words; // all equally common
+    std::u16string first;              // the expected first suggestion
+};
+
+// Each case holds the expected word among look-alikes the rules also reach, so the rule
+// has to win, not merely produce the word.
+const RuleCase ruleCases[] = {
+    // the key table alone
+    {u"dar", {u"دار"}, u"دار"},
+    // two-key sounds beat their keys read one by one
+    {u"shams", {u"شمس", u"سهمس"}, u"شمس"},
+    {u"chams", {u"شمس"}, u"شمس"},
+    {u"khubz", {u"خبز", u"كهبز"}, u"خبز"},
+    {u"gharb", {u"غرب", u"عهرب"}, u"غرب"},
+    {u"thalj", {u"ثلج", u"تهلج"}, u"ثلج"},
+    {u"dhahab", {u"ذهب", u"دههب"}, u"ذهب"},
+    {u"dhuhr", {u"ظهر"}, u"ظهر"},
+    // digits for the letters Latin has not
+    {u"3asal", {u"عسل"}, u"عسل"},
+    {u"7ubb", {u"حب"}, u"حب"},
+    {u"5ubz", {u"خبز"}, u"خبز"},
+    {u"6ayr", {u"طير"}, u"طير"},
+    {u"9abr", {u"صبر"}, u"صبر"},
+    {u"8alb", {u"قلب"}, u"قلب"},
+    {u"2akl", {u"أكل"}, u"أكل"},
+    // hamza on the seat of the vowel beside it
+    {u"bi2r", {u"بئر", u"بأر"}, u"بئر"},
+    {u"su2al", {u"سؤال", u"سأال"}, u"سؤال"},
+    {u"ra2is", {u"رئيس"}, u"رئيس"},
+    // vowels: short (no letter) or long
+    {u"kitab", {u"كتاب"}, u"كتاب"},
+    {u"kabir", {u"كبير"}, u"كبير"},
+    {u"janub", {u"جنوب"}, u"جنوب"},
+    {u"yoom", {u"يوم"}, u"يوم"},
+    // a doubled consonant is one letter
+    {u"sukkar", {u"سكر", u"سككر"}, u"سكر"},
+    // the apostrophe turns a letter into its relative
+    {u"3'arb", {u"غرب", u"عرب"}, u"غرب"},
+    {u"7'ubz", {u"خبز", u"حبز"}, u"خبز"},
+    {u"t'alj", {u"ثلج", u"تلج"}, u"ثلج"},
+    // endings: ta marbuta, tanween
+    {u"madrasa", {u"مدرسة", u"مدرس"}, u"مدرسة"},
+    {u"madrasah", {u"مدرسة", u"مدرسه"}, u"مدرسة"},
+    {u"shukran", {u"شكرا", u"شكران"}, u"شكرا"},
+    {u"mustashfa", {u"مستشفى"}, u"مستشفى"},
+    // a word-initial vowel is written with alef
+    {u"ana", {u"أنا", u"نا"}, u"أنا"},
+    {u"ukht", {u"أخت", u"خت"}, u"أخت"},
+    {u"islam", {u"إسلام", u"سلام"}, u"إسلام"},
+    // the article, also swallowed by a sun letter, also after w- b- l-
+    {u"alkitab", {u"الكتاب", u"ألكتاب"}, u"الكتاب"},
+    {u"el-bab", {u"الباب"}, u"الباب"},
+    {u"ashshams", {u"الشمس", u"أششمس"}, u"الشمس"},
+    {u"as-salam", {u"السلام"}, u"السلام"},
+    {u"walkitab", {u"والكتاب"}, u"والكتاب"},
+    {u"lilkitab", {u"للكتاب"}, u"للكتاب"},
+    // a capital that is only a capital
+    {u"Salam", {u"سلام"}, u"سلام"},
+};
+
+} // namespace
+
+TEST(ArabiziWords, EachRuleFindsItsWordFirst)
+{
+    const KeyTable table = defaultTable();
+    for (const RuleCase &c : ruleCases) {
+        std::map<std::u16string, std::uint32_t> common;
+        for (const auto &word : c.words)
+            common[word] = 100;
+        const TestLexicon lexicon(common);
+        const auto words = suggestWords(table, c.keys, lexicon, nullptr);
+        ASSERT_FALSE(words.empty()) << std::string(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
+        EXPECT_EQ(words.front(), c.first) << std::string(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
+    }
+}
+
+TEST(ArabiziWords, CommonerWordsComeFirstAndOnlyWordsCome)
+{
+    const KeyTable table = defaultTable();
+    // malik: ملك (king) and مالك (owner) are both spelled by the keys.
+    EXPECT_EQ(suggestWords(table, u"malik", TestLexicon({{u"ملك", 10}, {u"مالك", 5000}}), nullptr),
+              (std::vector<std::u16string>{u"ملك", u"مالك"}));
+    EXPECT_EQ(suggestWords(table, u"malik", TestLexicon({{u"ملك", 5000}, {u"مالك", 10}}), nullptr),
+              (std::vector<std::u16string>{u"مالك", u"ملك"}));
+    // A word the dictionary knows but the common list does not still comes, after them.
+    EXPECT_EQ(suggestWords(table, u"malik", TestLexicon({{u"ملك", 9000}}, {u"مليك"}), nullptr),
+              (std::vector<std::u16string>{u"ملك", u"مليك"}));
+    // Nothing the lexicon does not know, not even the letter-by-letter spelling.
+    EXPECT_TRUE(suggestWords(table, u"salam", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
+}
+
+TEST(ArabiziWords, SuggestionsFollowTheLiveKeyTable)
+{
+    // q gives ق in the built-in table; a user who makes it ج gets جمل for "qamal".
+    const TestLexicon lexicon({{u"قمل", 100}, {u"جمل", 100}});
+    KeyTable table = defaultTable();
+    ASSERT_EQ(suggestWords(table, u"qamal", lexicon, nullptr).front(), u"قمل");
+
+    const auto q = qirvan::boundCell(u'q');
+    ASSERT_TRUE(q);
+    table.setCell(q->column, q->row, u"ج");
+    EXPECT_EQ(suggestWords(table, u"qamal", lexicon, nullptr).front(), u"جمل");
+
+    // A letter the rules never give a key comes from the table all the same.
+    const auto x = qirvan::boundCell(u'x');
+    table.setCell(x->column, x->row, u"ظ");
+    EXPECT_EQ(suggestWords(table, u"xuhr", TestLexicon({{u"ظهر", 100}}), nullptr), std::vector<std::u16string>{u"ظهر"});
+}
+
+TEST(ArabiziWords, LimitsAndOddKeys)
+{
+    const KeyTable table = defaultTable();
+    const TestLexicon lexicon({{u"ملك", 1}, {u"مالك", 2}, {u"مليك", 3}, {u"ماليك", 4}});
+    EXPECT_EQ(suggestWords(table, u"malik", lexicon, nullptr, 2).size(), 2u);
+    EXPECT_TRUE(suggestWords(table, u"malik", lexicon, nullptr, 0).empty());
+    for (std::u16string_view keys : {u"", u"-", u"'", u"''''", u"\u00e9\u00e9", u"\u0645\u0644\u0643", u"\0\0"}) {
+        EXPECT_NO_THROW(suggestWords(table, keys, lexicon, nullptr));
+    }
+    EXPECT_TRUE(suggestWords(table, u"", lexicon, nullptr).empty());
+    // Keys typed as Arabic letters stand for themselves.
+    EXPECT_EQ(suggestWords(table, u"\u0645\u0644\u0643", lexicon, nullptr).front(), u"ملك");
+}
+
+TEST(ArabiziWords, TheSearchStaysBoundedOnLongAndAmbiguousKeys)
+{
+    const KeyTable table = defaultTable();
+    const TestLexicon lexicon({{u"ملك", 1}});
+    // Every key here has several readings: an exhaustive walk would never end.
+    for (const std::u16string &keys : {std::u16string(64, u'a'), std::u16string(64, u'2'), std::u16string(64, u'\''),
+                                       std::u16string(u"aeiou'2-").append(56, u'h')}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto spellings = qirvan::arabicSpellings(table, keys, 1000);
+        const auto words = suggestWords(table, keys, lexicon, nullptr);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(elapsed, std::chrono::seconds(5)); // milliseconds in a release build
+        EXPECT_LE(spellings.size(), 1000u);
+        for (const auto &s : spellings)
+            EXPECT_LE(s.arabic.size(), qirvan::maxSuggestWordLength);
+    }
+    // The dictionary is asked about a few spellings only, however many there are.
+    lexicon.dictionaryQuestions = 0;
+    suggestWords(table, u"aeaeaeaeaeaeaeaeaeae", lexicon, nullptr);
+    EXPECT_LE(lexicon.dictionaryQuestions, 12);
+    EXPECT_TRUE(qirvan::arabicSpellings(table, std::u16string(qirvan::maxSuggestKeys + 1, u'b'), 10).empty());
+}
+
+TEST(ArabiziWords, SpellingsAreCheapestFirstAndDistinct)
+{
+    const auto spellings = qirvan::arabicSpellings(defaultTable(), u"salam", 50);
+    ASSERT_FALSE(spellings.empty());
+    EXPECT_EQ(spellings.front().arabic.substr(0, 1), u"س"); // the table's own letter for s
+    for (std::size_t i = 1; i < spellings.size(); ++i) {
+        EXPECT_LE(spellings[i - 1].cost, spellings[i].cost);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(spellings[i].arabic, spellings[j].arabic);
+    }
+    EXPECT_TRUE(std::any_of(spellings.begin(), spellings.end(), [](const auto &s) { return s.arabic == u"سلام"; }));
+}
+
+TEST(ArabiziWords, PickedWordsComeFirstForTheSameKeys)
+{
+    const KeyTable table = defaultTable();
+    const TestLexicon lexicon({{u"ملك", 1}, {u"مالك", 2}});
+    qirvan::LearnedWords learned;
+    learned.learn(u"malik", u"مالك");
+    EXPECT_EQ(suggestWords(table, u"malik", lexicon, &learned), (std::vector<std::u16string>{u"مالك", u"ملك"}));
+    // Only for the very same keys.
+    EXPECT_EQ(suggestWords(table, u"malek", lexicon, &learned).front(), u"ملك");
+    // A picked word the lexicon does not know still comes first; the latest pick leads.
+    learned.learn(u"malik", u"ماليك");
+    EXPECT_EQ(suggestWords(table, u"malik", lexicon, &learned),
+              (std::vector<std::u16string>{u"ماليك", u"مالك", u"ملك"}));
+    EXPECT_EQ(suggestWords(table, u"malik", lexicon, &learned, 1), std::vector<std::u16string>{u"ماليك"});
+}

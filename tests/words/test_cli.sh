@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# qirvan-words as a user runs it: words in, tab-separated suggestions out.
+set -euo pipefail
+tool=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# One line out for each line in, best first; an empty line when there is nothing.
+printf 'salam\nmarhaba\n\nxqxqxq\n  shukran  \n3arabi\n' | "$tool" >"$tmp/out"
+[ "$(wc -l <"$tmp/out")" -eq 6 ] || fail "expected 6 lines, got: $(cat "$tmp/out")"
+[ "$(sed -n 1p "$tmp/out" | cut -f1)" = "سلام" ] || fail "salam: $(sed -n 1p "$tmp/out")"
+[ "$(sed -n 2p "$tmp/out" | cut -f1)" = "مرحبا" ] || fail "marhaba: $(sed -n 2p "$tmp/out")"
+[ -z "$(sed -n 3p "$tmp/out")" ] || fail "empty line in, empty line out"
+[ -z "$(sed -n 4p "$tmp/out")" ] || fail "no word for xqxqxq: $(sed -n 4p "$tmp/out")"
+[ "$(sed -n 5p "$tmp/out" | cut -f1)" = "شكرا" ] || fail "shukran: $(sed -n 5p "$tmp/out")"
+sed -n 6p "$tmp/out" | tr '\t' '\n' | grep -qx "عربي" || fail "3arabi: $(sed -n 6p "$tmp/out")"
+awk -F'\t' 'NF > 9 { exit 1 }' "$tmp/out" || fail "more than 9 words on a line"
+
+# A keyboard file changes the keys: here d gives ذ, so "dahab" reads ذهب first.
+{
+  printf '2\r\n10\r\n'
+  for label in a A b B c C d D e E; do printf '%s\r\n' "$label"; done
+  for value in ا أ ب ب ش ش ذ ض ع ع; do printf '%s\r\n' "$value"; done
+} >"$tmp/d.clav"
+[ "$(printf 'dahab\n' | "$tool" --table "$tmp/d.clav" | cut -f1)" = "ذهب" ] || fail "--table not followed"
+[ "$(printf 'dahab\n' | "$tool" | cut -f1)" != "ذهب" ] || fail "the default table already gives ذهب: pick another case"
+
+# A keyboard file that cannot be read, or a missing dictionary: one line of error, non-zero exit.
+if printf 'salam\n' | "$tool" --table "$tmp/none.clav" >/dev/null 2>"$tmp/err"; then fail "missing table accepted"; fi
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "table error: $(cat "$tmp/err")"
+if printf 'salam\n' | "$tool" --dictionary "$tmp/none" >"$tmp/out" 2>"$tmp/err"; then fail "missing dictionary accepted"; fi
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "dictionary error: $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "suggestions printed without a dictionary"
+
+"$tool" --help | grep -q -- '--table' || fail "--help"
+echo "qirvan-words: ok"
