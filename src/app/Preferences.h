@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The switches a user sets in the context menus, kept between runs in qirvan/qirvan.conf
+// under the user's configuration folder (XDG_CONFIG_HOME).
+bool preference(const QString &key, bool byDefault);
+void setPreference(const QString &key, bool value);
+
+namespace preferenceKeys {
+inline const QString wordSuggestions = QStringLiteral("text/wordSuggestions");
+inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
+} // namespace preferenceKeys
