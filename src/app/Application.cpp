@@ -10,8 +10,11 @@
 
 #include <QApplication>
 
-Application::Application() : main_(std::make_unique<MainWindow>(session_))
+Application::Application()
 {
+    // Before any window: the title names the program's folders (preferences, learned words).
+    QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
+    main_ = std::make_unique<MainWindow>(session_);
     checker_ = new UpdateChecker(this);
     connect(main_.get(), &MainWindow::aboutRequested, this, guarded([this] { showAbout(); }));
     connect(main_.get(), &MainWindow::configurationRequested, this, guarded([this] { showConfiguration(); }));
@@ -26,11 +29,7 @@ Application::~Application()
     checker_ = nullptr;
 }
 
-void Application::start()
-{
-    QApplication::setApplicationName(QString::fromUtf8(qirvan::settings::appTitle));
-    main_->show();
-}
+void Application::start() { main_->show(); }
 
 ConfigWindow *Application::configWindow()
 {

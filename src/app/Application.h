@@ -22,7 +22,7 @@ public:
     Application();
     ~Application() override;
 
-    // Sets the application title and shows the main window (it takes the keyboard focus).
+    // Shows the main window (it takes the keyboard focus).
     void start();
 
     Session &session() { return session_; }

@@ -7,14 +7,20 @@
 #include "OnScreenKeys.h"
 #include "Picture.h"
 #include "Placement.h"
+#include "Preferences.h"
 #include "Session.h"
+#include "SuggestionList.h"
+#include "WordSuggestions.h"
+#include "LayoutConversion.h"
 #include "TextArea.h"
 #include "keyboard/KeyButton.h"
 #include "keyboard/KeyboardPicture.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QStandardPaths>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -91,6 +97,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     buildToolbar();
     buildWebLinks();
     buildOnScreenKeyboard();
+    buildTextMenu();
 
     resize(clientWidth, clientHeight);
     // Smaller, the keyboard and the search buttons would be cut off.
@@ -336,6 +343,40 @@ void MainWindow::openLink(int row)
         break;
     }
     OpenLink(QString::fromStdU16String(url));
+}
+
+void MainWindow::buildTextMenu()
+{
+    // The list lies over the window, above every panel, next to the word being typed.
+    Suggestions = new SuggestionList(this);
+    QFont face = Memo1->font();
+    face.setPixelSize(20);
+    Suggestions->setFont(face);
+    const QString learned =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/learned-words.txt");
+    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learned, this);
+    suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
+
+    auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);
+    suggest->setCheckable(true);
+    suggest->setChecked(suggestions_->isEnabled());
+    connect(suggest, &QAction::toggled, this, [this](bool on) {
+        suggestions_->setEnabled(on);
+        setPreference(preferenceKeys::wordSuggestions, on);
+    });
+    auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
+        auto *action = new QAction(caption, this);
+        connect(action, &QAction::triggered, this, [this, table] {
+            Memo1->convertSelectionOrAll([table](const QString &text) {
+                return QString::fromStdU16String(table(text.toStdU16String()));
+            });
+        });
+        return action;
+    };
+    Memo1->setContextActions({suggest, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"),
+                                               &qirvan::latinLayoutToArabic),
+                              convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"),
+                                      &qirvan::arabicLayoutToLatin)});
 }
 
 void MainWindow::startUpdateTimer()

@@ -10,6 +10,8 @@ class QTimer;
 class QToolButton;
 class Picture;
 class Session;
+class SuggestionList;
+class WordSuggestions;
 class TextArea;
 
 // The main window (object name "frmMain"): the text area, the toolbar, the translate
@@ -26,6 +28,7 @@ public:
     // The text's displayed lines joined by "%0A", each encoded for a URL; "" for a blank
     // text. What the translate buttons send.
     QString encodedDisplayedLines() const;
+    WordSuggestions *wordSuggestions() const { return suggestions_; }
 
     // The controls, by their object names.
     QTimer *Timer1 = nullptr;
@@ -51,6 +54,7 @@ public:
     Picture *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
     QWidget *Image1 = nullptr;
     QButtonGroup *keys = nullptr;
+    SuggestionList *Suggestions = nullptr;
 
 signals:
     void aboutRequested();
@@ -79,7 +83,9 @@ private:
     void buildWebLinks();
     void buildOnScreenKeyboard();
     void startUpdateTimer();
+    void buildTextMenu();
 
     Session &session_;
+    WordSuggestions *suggestions_ = nullptr;
     bool shown_ = false;
 };

@@ -3,17 +3,30 @@
 #include "LastLetterRule.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Characters that the box itself would insert, as Qt decides it: printable ones, and
 // not while Ctrl (alone or with Shift) is held, which are shortcuts.
+// The keys that spell a word in Latin letters: letters, the digits that stand for
+// Arabic letters, and the apostrophe that changes the letter before it.
+bool isWordKey(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
+}
+
 bool insertsText(const QKeyEvent *e)
 {
     const QString text = e->text();
@@ -42,6 +55,16 @@ TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
     option.setAlignment(Qt::AlignRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDefaultTextOption(option);
+    // Whatever moves the caret or changes the text, other than typing the word itself,
+    // ends the current word: arrows, undo, paste, a click, an on-screen key.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!typingWord_ && !wordKeys_.isEmpty() && textCursor().position() != wordEnd_)
+            endWord();
+    });
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!typingWord_ && !wordKeys_.isEmpty())
+            endWord();
+    });
 }
 
 QString TextArea::text() const
@@ -234,13 +257,36 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
+    // A word goes on while every key of the event is a word key that Ta3reeb turned into
+    // something; it starts where the typed text goes (over the selection, if any).
+    std::vector<qirvan::TypedKey> results;
+    results.reserve(std::size_t(typed.size()));
+    bool wordKeys = true;
+    for (QChar c : typed) {
+        results.push_back(typingRule_(c.unicode()));
+        wordKeys = wordKeys && isWordKey(c) && results.back().action != qirvan::TypedKeyAction::InsertAsTyped;
+    }
+    const QTextCursor before = textCursor();
+    const bool atEnd = before.position() == document()->characterCount() - 1;
+    const int start = wordKeys_.isEmpty() ? before.selectionStart() : wordStart_;
+    // The apostrophe changes the end of the whole text: part of the word only when the
+    // word is being typed there.
+    const bool changesEnd = std::any_of(results.begin(), results.end(), [](const qirvan::TypedKey &r) {
+        return r.action == qirvan::TypedKeyAction::ChangeLastLetter;
+    });
+    if (changesEnd && (!atEnd || before.hasSelection()))
+        wordKeys = false;
+    if (!wordKeys)
+        endWord();
+    typingWord_ = wordKeys;
+
     QString kept;
     bool changed = false;
-    for (QChar c : typed) {
-        const qirvan::TypedKey result = typingRule_(c.unicode());
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const qirvan::TypedKey &result = results[std::size_t(i)];
         switch (result.action) {
         case qirvan::TypedKeyAction::InsertAsTyped:
-            kept.append(c);
+            kept.append(typed[i]);
             break;
         case qirvan::TypedKeyAction::Insert:
             kept.append(QString::fromStdU16String(result.text));
@@ -262,4 +308,75 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         insertAsTyped(event, kept);
     else
         event->accept();
+    typingWord_ = false;
+    if (wordKeys)
+        extendWord(typed, start);
+}
+
+void TextArea::extendWord(const QString &keys, int start)
+{
+    wordKeys_ += keys;
+    wordStart_ = start;
+    wordEnd_ = textCursor().position();
+    emit currentWordChanged(wordKeys_);
+}
+
+void TextArea::endWord()
+{
+    if (wordKeys_.isEmpty())
+        return;
+    wordKeys_.clear();
+    emit currentWordChanged(wordKeys_);
+}
+
+void TextArea::replaceCurrentWord(const QString &word)
+{
+    if (wordKeys_.isEmpty())
+        return;
+    const int end = document()->characterCount() - 1;
+    if (wordStart_ > wordEnd_ || wordEnd_ > end || textCursor().position() != wordEnd_) {
+        endWord();
+        return;
+    }
+    QTextCursor c(document());
+    c.setPosition(wordStart_);
+    c.setPosition(wordEnd_, QTextCursor::KeepAnchor);
+    c.beginEditBlock(); // one undo step: Ctrl+Z brings the letters back
+    c.insertText(word);
+    c.endEditBlock();
+    setTextCursor(c);
+    endWord();
+}
+
+void TextArea::convertSelectionOrAll(const std::function<QString(const QString &)> &convert)
+{
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::Document);
+    const QString converted = convert(c.selectedText());
+    if (converted == c.selectedText())
+        return;
+    const int start = c.selectionStart();
+    c.beginEditBlock();
+    c.insertText(converted);
+    c.endEditBlock();
+    c.setPosition(start);
+    c.setPosition(start + int(converted.size()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void TextArea::mousePressEvent(QMouseEvent *event)
+{
+    endWord(); // a click ends the word, even one that leaves the caret where it was
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!contextActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextActions_);
+    }
+    menu->exec(event->globalPos());
 }

@@ -3,9 +3,12 @@
 #include "Typing.h"
 
 #include <QPlainTextEdit>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
+
+class QAction;
 
 // The main text area: a right-to-left plain text box with the operations the windows
 // need. Inside Qt a hard line break is one U+2029; outside this class it is CR LF, and
@@ -52,13 +55,40 @@ public:
     // Empties the text as one undoable edit, so Ctrl+Z brings it back.
     void clearUndoable();
 
+    // The Latin keys typed, with Ta3reeb, since the current word began: letters, digits
+    // and the apostrophe. Any other key, a click or a caret move ends the word.
+    QString currentWordKeys() const { return wordKeys_; }
+    // Replaces what those keys typed with the given word, as one undoable edit; the word
+    // then ends. Nothing happens when there is no current word.
+    void replaceCurrentWord(const QString &word);
+    // Replaces the selection, or the whole text when nothing is selected, by what the
+    // conversion makes of it, as one undoable edit; the result stays selected.
+    void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);
+    // Actions added under the standard ones in the context menu.
+    void setContextActions(QList<QAction *> actions) { contextActions_ = std::move(actions); }
+
+signals:
+    // The current word's Latin keys changed (empty: no word any more).
+    void currentWordChanged(const QString &latinKeys);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void caretToEnd();
     // Inserts text the way the box inserts typed text, so selection replacement and undo
     // merging behave as for any typed character.
     void insertAsTyped(const QKeyEvent *original, const QString &text);
+    // Follows the typed keys into the current word, or ends it.
+    void extendWord(const QString &keys, int start);
+    void endWord();
+
     TypingRule typingRule_;
+    QList<QAction *> contextActions_;
+    QString wordKeys_;
+    int wordStart_ = 0; // where the word's letters begin in the document
+    int wordEnd_ = 0;   // where they end: the caret, as long as the word goes on
+    bool typingWord_ = false;
 };

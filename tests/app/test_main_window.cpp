@@ -4,6 +4,7 @@
 
 #include "Error.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
@@ -293,4 +294,33 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
     guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(timedOut);
+}
+
+TEST_F(MainWindowTest, TextTypedOnTheWrongLayoutIsConvertedAsOneUndoStep)
+{
+    auto action = [this](const QString &caption) {
+        for (QAction *a : mainWindow()->findChildren<QAction *>())
+            if (a->text() == caption)
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    QAction *toArabic = action(QStringLiteral("Convertir : clavier latin → arabe"));
+    QAction *toLatin = action(QStringLiteral("Convertir : clavier arabe → latin"));
+    ASSERT_TRUE(toArabic && toLatin);
+
+    // A selection in the middle of a mixed text.
+    memo()->setText(QStringLiteral("سلام lvpfh ok"));
+    QTextCursor c = memo()->textCursor();
+    c.setPosition(5);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(c);
+    toArabic->trigger();
+    EXPECT_EQ(text(), QStringLiteral("سلام مرحبا ok"));
+    QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("سلام lvpfh ok"));
+
+    // Nothing selected: the whole text, breaks kept.
+    memo()->setText(QStringLiteral("اثممخ\r\nلاخخن"));
+    toLatin->trigger();
+    EXPECT_EQ(text(), QStringLiteral("hello\r\nbook"));
 }

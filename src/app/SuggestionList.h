@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// The word suggestions, drawn inside the main window next to the word being typed: a
+// small list, best first, one word a line, right to left. It never takes the keyboard
+// focus, so every key still goes to the text area; a click on a word picks it.
+class SuggestionList : public QWidget {
+    Q_OBJECT
+public:
+    explicit SuggestionList(QWidget *parent);
+
+    void setWords(const QStringList &words);
+    QStringList words() const { return words_; }
+    // The word Tab picks: the first, unless Shift+Tab moved on.
+    int current() const { return current_; }
+    void moveToNext();
+    // Shows the list below the given rectangle (in the parent's coordinates), or above it
+    // when there is no room below, always inside the parent.
+    void showNextTo(const QRect &word);
+    QSize sizeHint() const override;
+
+signals:
+    void picked(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    int rowAt(QPoint point) const;
+    int rowHeight() const;
+
+    QStringList words_;
+    int current_ = 0;
+    int hovered_ = -1;
+};
