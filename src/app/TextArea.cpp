@@ -329,6 +329,16 @@ void TextArea::endWord()
     emit currentWordChanged(wordKeys_);
 }
 
+QRect TextArea::currentWordRect() const
+{
+    QTextCursor start(document());
+    start.setPosition(std::min(wordStart_, document()->characterCount() - 1));
+    const QRect end = cursorRect();
+    const QRect begin = cursorRect(start);
+    // A word wrapped onto a new line: its last line is the one under the caret.
+    return begin.top() == end.top() ? begin.united(end) : end;
+}
+
 void TextArea::replaceCurrentWord(const QString &word)
 {
     if (wordKeys_.isEmpty())

@@ -58,6 +58,8 @@ public:
     // The Latin keys typed, with Ta3reeb, since the current word began: letters, digits
     // and the apostrophe. Any other key, a click or a caret move ends the word.
     QString currentWordKeys() const { return wordKeys_; }
+    // Where the current word's letters are, in the viewport's coordinates.
+    QRect currentWordRect() const;
     // Replaces what those keys typed with the given word, as one undoable edit; the word
     // then ends. Nothing happens when there is no current word.
     void replaceCurrentWord(const QString &word);

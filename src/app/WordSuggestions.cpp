@@ -131,8 +131,8 @@ void WordSuggestions::refresh()
         return;
     }
     list_->setWords(words);
-    const QRect caret = text_->cursorRect();
-    const QRect word(text_->viewport()->mapTo(list_->parentWidget(), caret.topLeft()), caret.size());
+    const QRect shown = text_->currentWordRect();
+    const QRect word(text_->viewport()->mapTo(list_->parentWidget(), shown.topLeft()), shown.size());
     list_->showNextTo(word);
 }
 
