@@ -330,19 +330,20 @@ QString MainWindow::encodedDisplayedLines() const
 void MainWindow::openLink(int row)
 {
     const qirvan::Link &link = qirvan::link(row);
-    std::u16string url;
+    qirvan::UrlBuilder url(link);
     switch (link.appended) {
     case qirvan::Appended::RawText:
-        url = qirvan::searchUrl(link, Memo1->text().toStdU16String());
+        url.append(Memo1->text().toStdU16String());
         break;
     case qirvan::Appended::DisplayedLines:
-        url = qirvan::linkPrefix(link) + encodedDisplayedLines().toStdU16String();
+        // Lines are laid out only as far as the URL has room for them.
+        if (!qirvan::isBlankText(Memo1->text().toStdU16String()))
+            Memo1->visitDisplayedLines([&url](const QString &line) { return url.appendLine(line.toStdU16String()); });
         break;
     case qirvan::Appended::Nothing:
-        url = qirvan::linkPrefix(link);
         break;
     }
-    OpenLink(QString::fromStdU16String(url));
+    OpenLink(QString::fromStdU16String(url.url()));
 }
 
 void MainWindow::buildTextMenu()

@@ -78,8 +78,9 @@ void TextArea::setText(const QString &text) { setPlainText(text); }
 
 namespace {
 
-// Calls visit(block, start, length) for each displayed line in order: every hard line
-// and every wrap point starts one; an empty last line (or an empty text) is skipped.
+// Calls visit(block, start, length) for each displayed line in order, while it returns
+// true: every hard line and every wrap point starts one; an empty last line (or an empty
+// text) is skipped.
 template <typename Visit>
 void forEachDisplayedLine(const QTextDocument *document, Visit visit)
 {
@@ -93,12 +94,14 @@ void forEachDisplayedLine(const QTextDocument *document, Visit visit)
         layout->blockBoundingRect(b);
         const QTextLayout *lines = b.layout();
         if (!lines || lines->lineCount() == 0) {
-            visit(b, 0, textLength);
+            if (!visit(b, 0, textLength))
+                return;
             continue;
         }
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
-            visit(b, line.textStart(), line.textLength());
+            if (!visit(b, line.textStart(), line.textLength()))
+                return;
         }
     }
 }
@@ -108,13 +111,25 @@ void forEachDisplayedLine(const QTextDocument *document, Visit visit)
 int TextArea::displayedLineCount() const
 {
     int count = 0;
-    forEachDisplayedLine(document(), [&](const QTextBlock &, int, int) { ++count; });
+    forEachDisplayedLine(document(), [&](const QTextBlock &, int, int) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
 QStringList TextArea::displayedLines() const
 {
     QStringList lines;
+    visitDisplayedLines([&](const QString &line) {
+        lines.append(line);
+        return true;
+    });
+    return lines;
+}
+
+void TextArea::visitDisplayedLines(const std::function<bool(const QString &line)> &visit) const
+{
     QTextBlock current;
     QString blockText;
     forEachDisplayedLine(document(), [&](const QTextBlock &block, int start, int length) {
@@ -122,9 +137,8 @@ QStringList TextArea::displayedLines() const
             current = block;
             blockText = block.text();
         }
-        lines.append(blockText.mid(start, length));
+        return visit(blockText.mid(start, length));
     });
-    return lines;
 }
 
 void TextArea::scrollByLines(int lines)

@@ -33,6 +33,9 @@ public:
     // The text of each of those lines, as laid out at the current width, hard breaks
     // left out; lines scrolled out of view included.
     QStringList displayedLines() const;
+    // Hands the displayed lines to visit, in order, while it returns true: lines past the
+    // last one asked for are never laid out.
+    void visitDisplayedLines(const std::function<bool(const QString &line)> &visit) const;
     void scrollByLines(int lines);
     // Caret at a position counted in UTF-16 units with a break counting 2; no selection.
     void setCaret(int position);

@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "Links.h"
 #include "Picture.h"
 #include "qirvan/BuildSettings.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 
@@ -244,4 +246,27 @@ TEST_F(WebLinks, EndingTheSessionOpensTheClosingPagesToo)
     ASSERT_EQ(openedLinks.size(), 2u);
     EXPECT_TRUE(openedLinks[0].endsWith("Qirvan-close1"));
     EXPECT_TRUE(openedLinks[1].endsWith("Qirvan-close2"));
+}
+
+TEST_F(WebLinks, ALongTextStillOpensAPageAndQuickly)
+{
+    // One line of 21,900 letters; then about a megabyte of lines of 98 letters.
+    const QString line98 = QString(98, QChar(u'\u0628')) + QStringLiteral("\r\n");
+    for (const QString &whole : {QString(21'900, QChar(u'\u0628')), line98.repeated(10'000)}) {
+        const qsizetype length = whole.size();
+        memo()->setText(whole.endsWith(u'\n') ? whole.chopped(2) : whole);
+        QElapsedTimer clock;
+        clock.start();
+        openedLinks.clear();
+        click("SpeedButton93"); // Google: the raw text
+        click("SpeedButton96"); // to French: the displayed lines
+        const qint64 elapsed = clock.elapsed();
+        ASSERT_EQ(openedLinks.size(), 2u) << length;
+        for (const QString &url : openedLinks) {
+            EXPECT_LE(std::size_t(url.size()), qirvan::maxUrlLength) << "the launcher takes it";
+            EXPECT_TRUE(url.endsWith(QStringLiteral("%D8%A8")) || url.endsWith(QStringLiteral("%0A")))
+                << "cut between two characters";
+        }
+        EXPECT_LT(elapsed, 500) << length << " units: only what fits is encoded and laid out";
+    }
 }
