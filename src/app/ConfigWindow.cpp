@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextOption>
 
 namespace {
@@ -197,12 +199,21 @@ void ConfigWindow::buildPanels()
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight);
     Memo1->document()->setDefaultTextOption(option);
-    // The four help lines just fill the box: no scroll bar for the few pixels that the
-    // Arabic fonts need beyond them.
-    Memo1->document()->setDocumentMargin(2);
+    // The four help lines fill the box exactly: each line gets a quarter of it, whatever
+    // height the fonts standing in for Tahoma would give their Arabic lines, so the last
+    // line keeps its descenders.
+    Memo1->document()->setDocumentMargin(1);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(helpText);
+    const int frame = 2 * Memo1->frameWidth();
+    const qreal lineHeight = (helpHeight - 2 - frame - 2 * Memo1->document()->documentMargin()) / 4.0;
+    QTextCursor all(Memo1->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(lines);
+    Memo1->document()->clearUndoRedoStacks();
 }
 
 void ConfigWindow::buildGrid()

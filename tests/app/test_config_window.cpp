@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -445,4 +446,13 @@ TEST_F(ConfigWindowTest, HeartOpensTheSupportPage)
     setLinkOpener({});
     EXPECT_EQ(opened, QStringList{QString::fromStdU16String(qirvan::linkPrefix(qirvan::link(18)))});
     EXPECT_TRUE(opened.value(0).endsWith(QStringLiteral("/soutenir.php")));
+}
+
+TEST_F(ConfigWindowTest, TheLastHelpLineIsNotCutByTheBox)
+{
+    QPlainTextEdit *help = configWindow()->Memo1;
+    QTextCursor end(help->document());
+    end.movePosition(QTextCursor::End);
+    const QRect lastLine = help->cursorRect(end);
+    EXPECT_LE(lastLine.bottom(), help->viewport()->height() - 1) << "descenders included";
 }
