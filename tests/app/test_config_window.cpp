@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
@@ -455,4 +456,13 @@ TEST_F(ConfigWindowTest, TheLastHelpLineIsNotCutByTheBox)
     end.movePosition(QTextCursor::End);
     const QRect lastLine = help->cursorRect(end);
     EXPECT_LE(lastLine.bottom(), help->viewport()->height() - 1) << "descenders included";
+}
+
+TEST(FileDialogFolder, TheProgramsFolderWhenWritableElseTheDocuments)
+{
+    QTemporaryDir writable;
+    EXPECT_EQ(fileDialogFolder(writable.path()), writable.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(fileDialogFolder(writable.filePath(QStringLiteral("gone"))), documents);
+    EXPECT_EQ(fileDialogFolder(QStringLiteral("/proc/self")), documents) << "a folder nobody may write in";
 }

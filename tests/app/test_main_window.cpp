@@ -3,6 +3,7 @@
 #include "qirvan/BuildSettings.h"
 
 #include "Error.h"
+#include "Placement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -43,6 +44,9 @@ TEST_F(MainWindowTest, ResizingKeepsPanelsOnTheirEdges)
     EXPECT_EQ(mainWindow()->Panel3->geometry(), QRect(0, 636, 1000, 64));
     EXPECT_EQ(mainWindow()->Panel4->geometry(), QRect(0, 209, 106, 427));
     EXPECT_EQ(mainWindow()->Panel2->geometry(), QRect(106, 209, 894, 427));
+    mainWindow()->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow()->size(), QSize(835, 552)) << "never smaller than designed: nothing is cut off";
 }
 
 TEST_F(MainWindowTest, TypedLatinKeysBecomeArabic)
@@ -153,6 +157,37 @@ TEST_F(MainWindowTest, KeyTableEditsTakeEffectAtTheNextKey)
     session().setCell(7, 2, QString());
     type("q");
     EXPECT_EQ(text(), QStringLiteral("ثq")) << "an empty cell lets the key through";
+    session().setCell(7, 2, QStringLiteral("\U0001EE01\U0001F600"));
+    type("q");
+    EXPECT_EQ(text(), QStringLiteral("ثq\U0001EE01")) << "a character beyond U+FFFF types whole";
+}
+
+TEST_F(MainWindowTest, CtrlSpaceSwitchesTa3reebFromTheKeyboard)
+{
+    EXPECT_TRUE(mainWindow()->BitBtn1->toolTip().contains(QStringLiteral("Ctrl+Espace")));
+    QTest::keyClick(memo(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(session().transliterating());
+    EXPECT_TRUE(mainWindow()->BtnNotActive->isVisible());
+    type("b");
+    QTest::keyClick(memo(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(session().transliterating());
+    type("b");
+    EXPECT_EQ(text(), QStringLiteral("bب")) << "the shortcut types nothing itself";
+    EXPECT_TRUE(memo()->hasFocus());
+}
+
+TEST(WindowPlacement, CentredButNeverOffTheScreen)
+{
+    struct Case { QSize size; QRect screen; QPoint topLeft; };
+    const Case cases[] = {
+        {{835, 552}, {0, 0, 1280, 1024}, {223, 236}},
+        {{835, 552}, {0, 0, 800, 600}, {0, 24}},    // wider than the screen: its left edge
+        {{1670, 1104}, {0, 0, 1280, 1024}, {0, 0}}, // a 200 % window on a small screen
+        {{835, 552}, {1280, 30, 1024, 738}, {1375, 123}},
+        {{835, 552}, {1280, 30, 600, 400}, {1280, 30}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(centredTopLeft(c.size, c.screen), c.topLeft) << c.screen.width() << "x" << c.screen.height();
 }
 
 TEST_F(MainWindowTest, EditingShortcutsWorkInBothModes)
