@@ -270,3 +270,21 @@ TEST_F(WebLinks, ALongTextStillOpensAPageAndQuickly)
         EXPECT_LT(elapsed, 500) << length << " units: only what fits is encoded and laid out";
     }
 }
+
+TEST_F(WebLinks, ShiftOrCtrlReturnSendsAHardLineBreak)
+{
+    for (const Qt::KeyboardModifier mod : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        memo()->setText(QString());
+        type("a");
+        QTest::keyClick(memo(), Qt::Key_Return, mod);
+        type("b");
+        EXPECT_EQ(text(), QStringLiteral("ا\r\nب"));
+        openedLinks.clear();
+        click("SpeedButton93");
+        click("SpeedButton96");
+        ASSERT_EQ(openedLinks.size(), 2u);
+        EXPECT_TRUE(openedLinks[0].endsWith(QStringLiteral("%D8%A7%0D%0A%D8%A8"))) << openedLinks[0].toStdString();
+        EXPECT_TRUE(openedLinks[1].endsWith(QStringLiteral("%D8%A7%0A%D8%A8"))) << openedLinks[1].toStdString();
+        EXPECT_FALSE(openedLinks[0].contains(QStringLiteral("%E2%80%A8")));
+    }
+}
