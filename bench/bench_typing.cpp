@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "MainWindow.h"
 #include "TextArea.h"
+#include "WordSuggestions.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -99,6 +100,30 @@ void BM_TypedKey(benchmark::State &state)
     }
 }
 
+// A typed key with the word suggestions on, the dictionary loaded: the key, its paint,
+// then the list refreshed after it (the event loop turns once), over real words.
+template <bool OneParagraph>
+void BM_TypedKeySuggesting(benchmark::State &state)
+{
+    Window w(state.range(0), OneParagraph);
+    WordSuggestions *suggestions = w.mainWindow()->wordSuggestions();
+    suggestions->setEnabled(true);
+    suggestions->loadDictionary();
+    while (!suggestions->isReady() && suggestions->unavailableBecause().isEmpty())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString keys = QStringLiteral("marhaba salam shukran ");
+    int added = 0;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        const QString key = keys.mid(next++ % keys.size(), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(w.memo(), &press);
+        paintAfterEach(w.memo());
+        QApplication::processEvents();
+        w.trimIfNeeded(state, added);
+    }
+}
+
 template <bool OneParagraph>
 void BM_QtInsertBaseline(benchmark::State &state)
 {
@@ -137,6 +162,7 @@ void BM_SetTextBaseline(benchmark::State &state)
 
 QIRVAN_TYPING_BENCH(BM_AddLetter)
 QIRVAN_TYPING_BENCH(BM_TypedKey)
+QIRVAN_TYPING_BENCH(BM_TypedKeySuggesting)
 QIRVAN_TYPING_BENCH(BM_QtInsertBaseline)
 QIRVAN_TYPING_BENCH(BM_SetTextBaseline)
 

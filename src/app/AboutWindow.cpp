@@ -6,6 +6,7 @@
 #include "Placement.h"
 #include "ErrorBox.h"
 #include "platform/OpenLink.h"
+#include "Version.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QFrame>
@@ -57,7 +58,7 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     Image2->setCursor(Qt::PointingHandCursor);
 
     ProductName = makeLabel(Panel1, "ProductName", QStringLiteral("Product Name : Qirvan"), {11, 89}, Qt::black);
-    Version = makeLabel(Panel1, "Version", QStringLiteral("Version : 2.5.5.5"), {11, 113}, Qt::black);
+    Version = makeLabel(Panel1, "Version", QStringLiteral("Version : ") + QString::fromUtf16(qirvan::aboutVersionText.data(), qsizetype(qirvan::aboutVersionText.size())), {11, 113}, Qt::black);
 
     Comments = makeLabel(Panel1, "Comments",
                          QStringLiteral("Website : http://") + QString::fromUtf8(qirvan::settings::siteHost) + u'/',

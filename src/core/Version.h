@@ -7,8 +7,15 @@
 
 namespace qirvan {
 
-// This program's own version, as the product site publishes it in the version file.
+// The program's versions, all in one place:
+// - versionText: the version this build is, as the product site publishes it in the
+//   version file; the update check compares it, and --version prints it.
+// - aboutVersionText: what the About window has always said; it was never brought
+//   up to date, and it stays as users know it.
+// - The package version (2.6.0, the project's version in CMakeLists.txt) is the same
+//   release in Debian's three-part form.
 inline constexpr std::u16string_view versionText = u"2.6.0.0";
+inline constexpr std::u16string_view aboutVersionText = u"2.5.5.5";
 
 // A version file longer than this cannot hold a version number: it counts as a
 // different version without being read any further.

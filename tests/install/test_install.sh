@@ -16,7 +16,8 @@ root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
 files=(usr/share/applications/$id.desktop usr/share/icons/hicolor/scalable/apps/$id.svg
-       usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml)
+       usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml
+       usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/README.md)
 for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
 

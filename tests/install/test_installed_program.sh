@@ -5,11 +5,15 @@
 set -euo pipefail
 build=$1 version=$2
 . "$(dirname "$0")/../e2e/lib.sh"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+work=$E2E_WORK/install # removed with the rest of the test's folder
+mkdir -p "$work"
 
 DESTDIR=$work/root cmake --install "$build" --prefix /usr >/dev/null
 qirvan=$work/root/usr/bin/qirvan
+
+# The installed qirvan-words reads the installed word list.
+words=$(echo salam | "$work/root/usr/bin/qirvan-words") || fail "qirvan-words failed"
+[[ ${words%%$'\t'*} == "سلام" ]] || fail "qirvan-words gave '$words'"
 
 # --version and --help print and stop, without any display.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$qirvan" --version) || fail "--version failed"
