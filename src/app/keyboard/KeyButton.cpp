@@ -271,11 +271,16 @@ QFont symbolFont(const QString &symbol, const QRectF &box)
     return fittedFont(symbol, arabic, size, box.size() * 0.86, bold);
 }
 
-// symbolBox is where the symbol is centred: the whole box, or what the Latin keys leave.
+// symbolBox is where the symbol is centred: the box, the box moved down clear of the Latin
+// keys, or the room they leave below them.
 void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const QRectF &box, const QRectF &symbolBox)
 {
+    // Moved down to make room, a letter keeps its size when it fits: the row stays even.
+    QFont font = symbolFont(symbol, box);
+    if (symbolBox.height() < box.height())
+        font = symbolFont(symbol, symbolBox);
     p.setPen(inkFor(key, symbol));
-    drawCentred(p, symbol, symbolFont(symbol, symbolBox), symbolBox.center());
+    drawCentred(p, symbol, font, symbolBox.center());
 
     // Digit keys type ASCII digits: the small Latin figure in the corner says so.
     if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669
@@ -385,7 +390,8 @@ void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFa
     const QColor ink = inkFor(key, symbol);
 
     // The Latin keys keep clear of the symbol: where they would touch it, the symbol moves
-    // down into the room below them; on a key too low for that, the last keys give way.
+    // down just clear of them, or, with no room for that, shrinks into the room below them;
+    // on a key too low for either, the last keys give way.
     QRectF symbolBox = box;
     QString hint = latinHint;
     LatinHintLayout hintLayout;
@@ -394,6 +400,11 @@ void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFa
         hintLayout = layOutLatinHint(hint, box);
         if (extent.isEmpty() || !hintLayout.area.intersects(extent))
             break;
+        const qreal down = hintLayout.area.bottom() + 1 - extent.top();
+        if (extent.bottom() + down <= box.bottom() + 1) {
+            symbolBox = box.translated(0, down);
+            break;
+        }
         const QRectF below = box.adjusted(0, hintLayout.area.bottom() - box.top() + 1, 0, 0);
         if (below.height() >= 14 && below.height() >= box.height() * 0.4) {
             symbolBox = below;
