@@ -275,7 +275,8 @@ QFont symbolFont(const QString &symbol, const QRectF &box)
 // keys, or the room they leave below them.
 void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const QRectF &box, const QRectF &symbolBox)
 {
-    // Moved down to make room, a letter keeps its size when it fits: the row stays even.
+    // Moved down clear of the Latin keys, a letter keeps its size, so the row stays even;
+    // only squeezed below them is it fitted anew.
     QFont font = symbolFont(symbol, box);
     if (symbolBox.height() < box.height())
         font = symbolFont(symbol, symbolBox);
@@ -395,7 +396,9 @@ void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFa
     QRectF symbolBox = box;
     QString hint = latinHint;
     LatinHintLayout hintLayout;
-    const QRectF extent = hint.isEmpty() ? QRectF() : symbolExtent(key, symbol, box).adjusted(-1, -1, 1, 1);
+    QRectF extent = hint.isEmpty() ? QRectF() : symbolExtent(key, symbol, box);
+    if (!extent.isEmpty())
+        extent.adjust(-1, -1, 1, 1); // a pixel of air
     while (!hint.isEmpty()) {
         hintLayout = layOutLatinHint(hint, box);
         if (extent.isEmpty() || !hintLayout.area.intersects(extent))
