@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "LatinKeys.h"
 #include "LinkButton.h"
 #include "Links.h"
 #include "OnScreenKeys.h"
@@ -229,9 +230,41 @@ void MainWindow::buildOnScreenKeyboard()
     Image1 = picture;
 
     keys = new QButtonGroup(this);
-    for (const qirvan::OnScreenKey &key : qirvan::onScreenKeys())
-        keys->addButton(new KeyButton(key, Panel2), key.number);
+    std::vector<KeyButton *> buttons;
+    for (const qirvan::OnScreenKey &key : qirvan::onScreenKeys()) {
+        buttons.push_back(new KeyButton(key, Panel2));
+        keys->addButton(buttons.back(), key.number);
+    }
     connect(keys, &QButtonGroup::idClicked, this, [this](int n) { runGuarded([this, n] { onScreenKeyClicked(n); }); });
+
+    // Each key shows the Latin keys that type it through the current key table, so Ta3reeb
+    // is learnt by looking. A right click on the keyboard switches them off and on.
+    auto *hintSwitch = new QAction(QStringLiteral("Afficher les touches latines"), Panel2);
+    hintSwitch->setObjectName(QStringLiteral("latinKeyHints"));
+    hintSwitch->setCheckable(true);
+    hintSwitch->setChecked(preference(preferenceKeys::latinKeyHints, true));
+    Panel2->addAction(hintSwitch);
+    Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A key repaints only when its own hint changes.
+    const auto showHints = [this, hintSwitch, buttons] {
+        for (KeyButton *button : buttons) {
+            QString hint;
+            if (hintSwitch->isChecked())
+                for (char16_t latin : qirvan::latinKeysFor(session_.keyTable(), button->key().text))
+                    hint += QChar(latin);
+            button->setLatinHint(hint);
+        }
+    };
+    connect(hintSwitch, &QAction::toggled, this, [showHints](bool on) {
+        setPreference(preferenceKeys::latinKeyHints, on);
+        showHints();
+    });
+    connect(&session_, &Session::cellChanged, this, [showHints](int column, int) {
+        if (qirvan::KeyTable::isValueColumn(column)) // labels type nothing
+            showHints();
+    });
+    connect(&session_, &Session::keyTableReplaced, this, showHints);
+    showHints();
 }
 
 void MainWindow::onScreenKeyClicked(int n)

@@ -1,8 +1,18 @@
 #include "WindowsFixture.h"
 
 #include "OnScreenKeys.h"
+#include "Preferences.h"
+#include "keyboard/KeyButton.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QPainter>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -24,6 +34,69 @@ protected:
 };
 
 constexpr int selectAll = 75, backspace = 29, enter = 59;
+
+// The Latin keys shown on the faces, and which faces were painted since the last look.
+class LatinKeyHints : public OnScreenKeyboard {
+  protected:
+    void SetUp() override
+    {
+        OnScreenKeyboard::SetUp();
+        for (QAbstractButton *button : mainWindow()->keys->buttons())
+            button->installEventFilter(&painted);
+    }
+    void TearDown() override
+    {
+        setPreference(preferenceKeys::latinKeyHints, true); // the next tests start as a user would
+        OnScreenKeyboard::TearDown();
+    }
+    KeyButton *button(int n) const { return qobject_cast<KeyButton *>(key(n)); }
+    QString hint(int n) const { return button(n)->latinHint(); }
+    std::map<int, QString> hints() const
+    {
+        std::map<int, QString> all;
+        for (const qirvan::OnScreenKey &k : qirvan::onScreenKeys())
+            all[k.number] = hint(k.number);
+        return all;
+    }
+    // The keys whose hint differs between two looks.
+    static std::set<int> changed(const std::map<int, QString> &before, const std::map<int, QString> &after)
+    {
+        std::set<int> keys;
+        for (const auto &[n, h] : before)
+            if (after.at(n) != h)
+                keys.insert(n);
+        return keys;
+    }
+    // Lets every pending repaint happen and says which keys were painted.
+    std::set<int> repainted()
+    {
+        QApplication::processEvents();
+        std::set<int> keys = std::move(painted.keys);
+        painted.keys.clear();
+        return keys;
+    }
+    QAction *hintSwitch() const
+    {
+        for (QAction *action : mainWindow()->Panel2->actions())
+            if (action->objectName() == QStringLiteral("latinKeyHints"))
+                return action;
+        return nullptr;
+    }
+    QAbstractItemModel *grid() const
+    {
+        return configWindow()->findChild<QTableView *>(QStringLiteral("Grid1"))->model();
+    }
+
+    struct PaintRecorder : QObject {
+        std::set<int> keys;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                keys.insert(static_cast<KeyButton *>(watched)->key().number);
+            return false;
+        }
+    } painted;
+};
 
 } // namespace
 
@@ -198,4 +271,128 @@ TEST_F(OnScreenKeyboard, AClickActsOnceOnReleaseAndLeavesTheFocusInTheText)
         click(n);
     EXPECT_TRUE(memo()->hasFocus()) << "the keys never take the focus";
     EXPECT_EQ(QApplication::focusWidget(), memo());
+}
+
+TEST_F(LatinKeyHints, EachKeyShowsTheLatinKeysThatTypeIt)
+{
+    struct Case {
+        int key;
+        QString hint;
+    };
+    const Case cases[] = {
+        {42, QStringLiteral("bp")},  // ب: B and P go without saying
+        {58, QStringLiteral("Sx9")}, // ص, in the grid's order
+        {63, QStringLiteral("Ao1")}, // أ on a narrow key
+        {43, QStringLiteral("a")},   // both alef keys
+        {60, QStringLiteral("a")},
+        {54, QStringLiteral("eg3")}, // ع
+        {2, QStringLiteral("+")},    // shadda
+        {84, QStringLiteral(",")},   // the Arabic comma
+        {67, QStringLiteral("_")},   // both tatweel keys
+        {81, QStringLiteral("_")},
+        {27, QStringLiteral("?")},
+        {40, QString()}, // ث comes only through the apostrophe
+        {25, QString()}, // 0 types itself: its corner already says so
+        {16, QString()}, // 1 gives أ, not 1
+        {44, QString()}, // لا: two letters
+        {66, QString()}, // ال
+        {76, QString()}, // a phrase
+        {80, QString()}, // the space
+        {backspace, QString()},
+        {30, QString()}, // clear
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(hint(c.key), c.hint) << "key " << c.key;
+
+    ASSERT_NE(hintSwitch(), nullptr);
+    EXPECT_EQ(hintSwitch()->text(), QStringLiteral("Afficher les touches latines"));
+    EXPECT_TRUE(hintSwitch()->isCheckable() && hintSwitch()->isChecked()) << "on by default";
+    EXPECT_EQ(mainWindow()->Panel2->contextMenuPolicy(), Qt::ActionsContextMenu) << "a right click opens the switch";
+}
+
+TEST_F(LatinKeyHints, ATableEditRepaintsExactlyTheKeysWhoseHintChanged)
+{
+    repainted();
+    auto before = hints();
+    session().setCell(9, 6, QStringLiteral("ث")); // x now gives ث
+    auto after = hints();
+    EXPECT_EQ(changed(before, after), (std::set<int>{40, 58}));
+    EXPECT_EQ(hint(40), QStringLiteral("x"));
+    EXPECT_EQ(hint(58), QStringLiteral("SX9")) << "X speaks for itself once x gives something else";
+    EXPECT_EQ(repainted(), (std::set<int>{40, 58}));
+
+    // From the configuration window's grid: b emptied types itself.
+    before = after;
+    ASSERT_TRUE(grid()->setData(grid()->index(2, 1), QString()));
+    after = hints();
+    EXPECT_EQ(changed(before, after), std::set<int>{42});
+    EXPECT_EQ(hint(42), QStringLiteral("Bp"));
+    EXPECT_EQ(repainted(), std::set<int>{42});
+
+    // Labels type nothing; an edit that gives nothing new paints nothing.
+    session().setCell(8, 6, QStringLiteral("ص"));
+    session().setCell(15, 9, QStringLiteral("صاد")); // 9 still gives ص
+    EXPECT_EQ(hints(), after);
+    EXPECT_EQ(repainted(), std::set<int>{});
+}
+
+TEST_F(LatinKeyHints, DefaultsAndKeyboardFilesReplaceTheHints)
+{
+    const auto defaults = hints();
+    session().setCell(1, 2, QStringLiteral("ث"));  // b
+    session().setCell(15, 5, QStringLiteral("ص")); // 5
+    const auto edited = hints();
+    ASSERT_EQ(changed(defaults, edited), (std::set<int>{37, 40, 42, 58}));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("edited.clav"));
+    session().saveKeyboardFile(file);
+    repainted();
+
+    session().restoreDefaultLayout();
+    EXPECT_EQ(hints(), defaults);
+    EXPECT_EQ(repainted(), (std::set<int>{37, 40, 42, 58})) << "only the keys whose hint changed";
+
+    session().loadKeyboardFile(file);
+    EXPECT_EQ(hints(), edited);
+    EXPECT_EQ(hint(58), QStringLiteral("Sx5"));
+    EXPECT_EQ(repainted(), (std::set<int>{37, 40, 42, 58}));
+}
+
+TEST_F(LatinKeyHints, SwitchedOffTheFacesArePlainAndTheChoiceIsRemembered)
+{
+    // A key's face as the keyboard draws it with no hints at all.
+    const auto plainFace = [](KeyButton *b) {
+        QImage image(b->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintKeyFace(p, QRectF(QPointF(0, 0), QSizeF(b->size())), b->key());
+        return image;
+    };
+    const auto face = [](KeyButton *b) {
+        QImage image(b->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        b->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    ASSERT_NE(hintSwitch(), nullptr);
+    EXPECT_NE(face(button(43)), plainFace(button(43))) << "the hint is drawn beside ا, which stays in place";
+
+    hintSwitch()->trigger();
+    for (const auto &[n, h] : hints())
+        EXPECT_EQ(h, QString()) << "key " << n;
+    for (int n : {43, 58}) // ص made room for its hints: it is back in the middle
+        EXPECT_EQ(face(button(n)), plainFace(button(n))) << "key " << n;
+    EXPECT_FALSE(preference(preferenceKeys::latinKeyHints, true));
+    session().setCell(9, 6, QStringLiteral("ث"));
+    EXPECT_EQ(hint(40), QString()) << "a table edit brings no hint back while they are off";
+
+    newRun();
+    mainWindow()->show();
+    ASSERT_NE(hintSwitch(), nullptr);
+    EXPECT_FALSE(hintSwitch()->isChecked()) << "remembered from the last run";
+    EXPECT_EQ(hint(42), QString());
+
+    hintSwitch()->trigger();
+    EXPECT_EQ(hint(42), QStringLiteral("bp"));
+    EXPECT_TRUE(preference(preferenceKeys::latinKeyHints, false));
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 using qirvan::FaceStyle;
 using qirvan::FaceSymbol;
@@ -36,6 +37,9 @@ const QColor markInk("#ffd23f");
 const QColor carrierInk("#9aa1ad");
 const QColor letterOnDark("#ffffff");
 const QColor asciiHint("#7b818c");
+// The Latin keys that type a key: blue, apart from every other ink on the keyboard.
+const QColor latinOnLight("#1a56c4");
+const QColor latinOnDark("#9ed2ff");
 
 bool isArabic(QStringView s)
 {
@@ -254,7 +258,7 @@ void drawReturn(QPainter &p, const QRectF &box, const QString &word, const QColo
     p.drawText(QPointF(x1 + gap, cy + (fm.capHeight()) / 2), word);
 }
 
-void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const QRectF &box)
+QFont symbolFont(const QString &symbol, const QRectF &box)
 {
     const bool arabic = isArabic(symbol);
     const bool word = symbol.size() > 3;
@@ -264,9 +268,20 @@ void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const 
     if (word)
         size = std::min(size, arabic ? 15.0 : 11.0);
     const bool bold = word && !arabic;
-    const QFont font = fittedFont(symbol, arabic, size, box.size() * 0.86, bold);
+    return fittedFont(symbol, arabic, size, box.size() * 0.86, bold);
+}
+
+// symbolBox is where the symbol is centred: the box, the box moved down clear of the Latin
+// keys, or the room they leave below them.
+void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const QRectF &box, const QRectF &symbolBox)
+{
+    // Moved down clear of the Latin keys, a letter keeps its size, so the row stays even;
+    // only squeezed below them is it fitted anew.
+    QFont font = symbolFont(symbol, box);
+    if (symbolBox.height() < box.height())
+        font = symbolFont(symbol, symbolBox);
     p.setPen(inkFor(key, symbol));
-    drawCentred(p, symbol, font, box.center());
+    drawCentred(p, symbol, font, symbolBox.center());
 
     // Digit keys type ASCII digits: the small Latin figure in the corner says so.
     if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669
@@ -278,9 +293,88 @@ void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const 
     }
 }
 
+// Where the symbol's ink lies when centred in box; empty for the editing keys' drawings,
+// which never carry Latin keys.
+QRectF symbolExtent(const OnScreenKey &key, const QString &symbol, const QRectF &box)
+{
+    switch (key.symbolKind) {
+    case FaceSymbol::Text: {
+        const QRectF ink = inkOf(symbol, symbolFont(symbol, box));
+        return ink.translated(box.center() - ink.center());
+    }
+    case FaceSymbol::Mark: { // the dotted circle and the mark, over the whole height
+        const qreal half = std::max(5.0, box.height() * 0.46) * 0.85;
+        return {box.center().x() - half, box.top(), 2 * half, box.height()};
+    }
+    case FaceSymbol::BarMiddle:
+        return {box.center().x() - box.width() * 0.21, box.center().y() - 2, box.width() * 0.42, 4};
+    case FaceSymbol::BarLow:
+        return {box.center().x() - box.width() * 0.25, box.top() + box.height() * 0.78 - 2, box.width() * 0.5, 4};
+    default: return {};
+    }
+}
+
+// The Latin keys that type a key, small in the top right corner of its face: on one line,
+// or one under the other on a key too narrow for the line.
+struct LatinHintLayout {
+    struct Glyph {
+        QChar key;
+        QFont font;
+        QPointF baseline;
+    };
+    std::vector<Glyph> glyphs;
+    QRectF area; // what they cover
+};
+
+// Bold, and signs larger than letters, so a comma is more than a speck.
+QFont latinHintFont(QChar key, qreal pixelSize)
+{
+    return faceFont(false, key.isLetterOrNumber() ? pixelSize : pixelSize * 1.3, true);
+}
+
+LatinHintLayout layOutLatinHint(const QString &keys, const QRectF &box)
+{
+    LatinHintLayout l;
+    const qreal top = box.top() + 0.5;
+    const auto place = [&](qreal size, bool stacked) {
+        l.glyphs.clear();
+        const QFontMetricsF letters(faceFont(false, size, true));
+        const qreal gap = letters.height() * 0.25;
+        const qreal capHeight = letters.capHeight();
+        const qreal depth = letters.descent() * 0.6; // the comma and the underscore dip below the line
+        qreal x = 0, widest = 0;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QFont font = latinHintFont(keys[i], size);
+            const qreal w = QFontMetricsF(font).horizontalAdvance(keys[i]);
+            const qreal baseline = top + capHeight + 0.5 + (stacked ? (capHeight + 1.5) * qreal(i) : 0);
+            l.glyphs.push_back({keys[i], font, {stacked ? -w / 2 : x, baseline}});
+            x += w + gap;
+            widest = std::max(widest, w);
+        }
+        const qreal width = stacked ? widest : x - gap;
+        const qreal left = stacked ? box.center().x() - widest / 2 : box.right() - width;
+        for (auto &g : l.glyphs)
+            g.baseline.rx() += stacked ? box.center().x() : left;
+        l.area = QRectF(left, top, width, l.glyphs.back().baseline.y() + depth - top);
+    };
+    place(box.height() >= 30 ? 10 : 9, false);
+    if (l.area.width() > box.width() && keys.size() > 1)
+        place(9, true);
+    return l;
+}
+
+void drawLatinHint(QPainter &p, const OnScreenKey &key, const LatinHintLayout &l)
+{
+    p.setPen(key.style == FaceStyle::Dark ? latinOnDark : latinOnLight);
+    for (const auto &g : l.glyphs) {
+        p.setFont(g.font);
+        p.drawText(g.baseline, QString(g.key));
+    }
+}
+
 } // namespace
 
-void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFaceState state)
+void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFaceState state, const QString &latinHint)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -295,11 +389,40 @@ void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFa
     const QRectF box = cap.adjusted(2, 1, -2, -1);
     const QString symbol = QString::fromUtf16(key.symbol.data(), qsizetype(key.symbol.size()));
     const QColor ink = inkFor(key, symbol);
+
+    // The Latin keys keep clear of the symbol: where they would touch it, the symbol moves
+    // down just clear of them, or, with no room for that, shrinks into the room below them;
+    // on a key too low for either, the last keys give way.
+    QRectF symbolBox = box;
+    QString hint = latinHint;
+    LatinHintLayout hintLayout;
+    QRectF extent = hint.isEmpty() ? QRectF() : symbolExtent(key, symbol, box);
+    if (!extent.isEmpty())
+        extent.adjust(-1, -1, 1, 1); // a pixel of air
+    while (!hint.isEmpty()) {
+        hintLayout = layOutLatinHint(hint, box);
+        if (extent.isEmpty() || !hintLayout.area.intersects(extent))
+            break;
+        const qreal down = hintLayout.area.bottom() + 1 - extent.top();
+        if (extent.bottom() + down <= box.bottom() + 1) {
+            symbolBox = box.translated(0, down);
+            break;
+        }
+        const QRectF below = box.adjusted(0, hintLayout.area.bottom() - box.top() + 1, 0, 0);
+        if (below.height() >= 14 && below.height() >= box.height() * 0.4) {
+            symbolBox = below;
+            break;
+        }
+        hint.chop(1);
+    }
+    if (!hint.isEmpty())
+        drawLatinHint(p, key, hintLayout);
+
     switch (key.symbolKind) {
-    case FaceSymbol::Text: drawText(p, key, symbol, box); break;
-    case FaceSymbol::Mark: drawMark(p, symbol, box); break;
-    case FaceSymbol::BarMiddle: drawBar(p, box, 0.5, 0.42, ink); break;
-    case FaceSymbol::BarLow: drawBar(p, box, 0.78, 0.5, ink); break;
+    case FaceSymbol::Text: drawText(p, key, symbol, box, symbolBox); break;
+    case FaceSymbol::Mark: drawMark(p, symbol, symbolBox); break;
+    case FaceSymbol::BarMiddle: drawBar(p, symbolBox, 0.5, 0.42, ink); break;
+    case FaceSymbol::BarLow: drawBar(p, symbolBox, 0.78, 0.5, ink); break;
     case FaceSymbol::Cross: drawCross(p, box, ink); break;
     case FaceSymbol::BackspaceArrow: drawBackspaceArrow(p, box, letterOnDark); break;
     case FaceSymbol::ReturnArrow: drawReturn(p, box, symbol, letterOnDark); break;
@@ -331,8 +454,16 @@ KeyButton::KeyButton(const OnScreenKey &key, QWidget *parent) : QAbstractButton(
 
 QSize KeyButton::sizeHint() const { return {key_.width, key_.height}; }
 
+void KeyButton::setLatinHint(const QString &keys)
+{
+    if (keys == latinHint_)
+        return;
+    latinHint_ = keys;
+    update();
+}
+
 void KeyButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintKeyFace(p, rect(), key_, {underMouse(), isDown()});
+    paintKeyFace(p, rect(), key_, {underMouse(), isDown()}, latinHint_);
 }
