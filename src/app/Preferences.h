@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The switches a user sets in the context menus, kept between runs in qirvan/qirvan.conf
+// The switches a user sets in the context menus, kept between runs in qirvan/qirvan.ini
 // under the user's configuration folder (XDG_CONFIG_HOME).
 bool preference(const QString &key, bool byDefault);
 void setPreference(const QString &key, bool value);
