@@ -22,7 +22,7 @@ long long nowNs()
 // Widgets paint and the frame is flushed inside the dispatch of one window-system event:
 // the first dispatch that painted anything has, when it returns, put the frame on screen.
 class ProbeApplication : public QApplication {
-public:
+  public:
     ProbeApplication(int &argc, char **argv, long long start) : QApplication(argc, argv), start_(start) {}
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -40,7 +40,7 @@ public:
         return result;
     }
 
-private:
+  private:
     long long start_;
     int depth_ = 0;
     bool painted_ = false;

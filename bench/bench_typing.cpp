@@ -32,7 +32,7 @@ QString arabicText(qsizetype units, bool oneParagraph)
 // The main window, shown, with a text of the given size. Every so many iterations the
 // letters added are taken off again (outside the timing) so the size holds.
 class Window {
-public:
+  public:
     Window(qsizetype units, bool oneParagraph)
     {
         app_.mainWindow()->show();
@@ -63,7 +63,7 @@ public:
         state.ResumeTiming();
     }
 
-private:
+  private:
     Application app_;
     QString initial_;
 };
@@ -74,8 +74,7 @@ void paintAfterEach(TextArea *memo)
     memo->viewport()->repaint();
 }
 
-template <bool OneParagraph>
-void BM_AddLetter(benchmark::State &state)
+template <bool OneParagraph> void BM_AddLetter(benchmark::State &state)
 {
     Window w(state.range(0), OneParagraph);
     const QString letter = QStringLiteral("ب");
@@ -87,8 +86,7 @@ void BM_AddLetter(benchmark::State &state)
     }
 }
 
-template <bool OneParagraph>
-void BM_TypedKey(benchmark::State &state)
+template <bool OneParagraph> void BM_TypedKey(benchmark::State &state)
 {
     Window w(state.range(0), OneParagraph);
     int added = 0;
@@ -102,8 +100,7 @@ void BM_TypedKey(benchmark::State &state)
 
 // A typed key with the word suggestions on, the dictionary loaded: the key, its paint,
 // then the list refreshed after it (the event loop turns once), over real words.
-template <bool OneParagraph>
-void BM_TypedKeySuggesting(benchmark::State &state)
+template <bool OneParagraph> void BM_TypedKeySuggesting(benchmark::State &state)
 {
     Window w(state.range(0), OneParagraph);
     WordSuggestions *suggestions = w.mainWindow()->wordSuggestions();
@@ -124,8 +121,7 @@ void BM_TypedKeySuggesting(benchmark::State &state)
     }
 }
 
-template <bool OneParagraph>
-void BM_QtInsertBaseline(benchmark::State &state)
+template <bool OneParagraph> void BM_QtInsertBaseline(benchmark::State &state)
 {
     Window w(state.range(0), OneParagraph);
     const QString letter = QStringLiteral("ب");
@@ -138,8 +134,7 @@ void BM_QtInsertBaseline(benchmark::State &state)
     }
 }
 
-template <bool OneParagraph>
-void BM_SetTextBaseline(benchmark::State &state)
+template <bool OneParagraph> void BM_SetTextBaseline(benchmark::State &state)
 {
     Window w(state.range(0), OneParagraph);
     const QString letter = QStringLiteral("ب");
@@ -156,8 +151,8 @@ void BM_SetTextBaseline(benchmark::State &state)
 
 } // namespace
 
-#define QIRVAN_TYPING_BENCH(fn)                                                                    \
-    BENCHMARK(fn<false>)->Name(#fn)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
+#define QIRVAN_TYPING_BENCH(fn)                                                                                        \
+    BENCHMARK(fn<false>)->Name(#fn)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);              \
     BENCHMARK(fn<true>)->Name(#fn "_OneParagraph")->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 QIRVAN_TYPING_BENCH(BM_AddLetter)

@@ -21,7 +21,7 @@ long long nowNs()
 // Widgets paint and the frame is flushed inside the dispatch of one window-system event:
 // the first dispatch that painted anything has, when it returns, put the frame on screen.
 class ProbeApplication : public GuardedApplication {
-public:
+  public:
     ProbeApplication(int &argc, char **argv, long long start) : GuardedApplication(argc, argv), start_(start) {}
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -39,7 +39,7 @@ public:
         return result;
     }
 
-private:
+  private:
     long long start_;
     int depth_ = 0;
     bool painted_ = false;

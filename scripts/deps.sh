@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev
   libhunspell-dev hunspell-ar
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-noto-ui-core fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
   qt6-translations-l10n

@@ -2,11 +2,11 @@
 
 #include "Fonts.h"
 
+#include "ErrorBox.h"
 #include "Picture.h"
 #include "Placement.h"
-#include "ErrorBox.h"
-#include "platform/OpenLink.h"
 #include "Version.h"
+#include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QFrame>
@@ -58,7 +58,10 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     Image2->setCursor(Qt::PointingHandCursor);
 
     ProductName = makeLabel(Panel1, "ProductName", QStringLiteral("Product Name : Qirvan"), {11, 89}, Qt::black);
-    Version = makeLabel(Panel1, "Version", QStringLiteral("Version : ") + QString::fromUtf16(qirvan::aboutVersionText.data(), qsizetype(qirvan::aboutVersionText.size())), {11, 113}, Qt::black);
+    Version = makeLabel(Panel1, "Version",
+                        QStringLiteral("Version : ") + QString::fromUtf16(qirvan::aboutVersionText.data(),
+                                                                          qsizetype(qirvan::aboutVersionText.size())),
+                        {11, 113}, Qt::black);
 
     Comments = makeLabel(Panel1, "Comments",
                          QStringLiteral("Website : http://") + QString::fromUtf8(qirvan::settings::siteHost) + u'/',
@@ -86,7 +89,10 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     centreOnScreen(this);
 }
 
-void AboutWindow::openProductPage() { OpenLinkRow(20); }
+void AboutWindow::openProductPage()
+{
+    OpenLinkRow(20);
+}
 
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -11,7 +11,7 @@ class QPushButton;
 // toolbar.
 class AboutWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutWindow(QWidget *parent = nullptr);
 
     // The controls, by their object names.
@@ -23,10 +23,10 @@ public:
     Picture *Image1 = nullptr;
     QPushButton *OKButton = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
+  private slots:
     // The website label: opens the product's page; the window stays.
     void openProductPage();
 };

@@ -19,7 +19,8 @@ Application::Application()
     connect(main_.get(), &MainWindow::aboutRequested, this, guarded([this] { showAbout(); }));
     connect(main_.get(), &MainWindow::configurationRequested, this, guarded([this] { showConfiguration(); }));
     connect(main_.get(), &MainWindow::updateCheckDue, this, &Application::checkForUpdate);
-    connect(checker_, &UpdateChecker::finished, this, [this](bool offered) { runGuarded([this, offered] { offerUpdate(offered); }); });
+    connect(checker_, &UpdateChecker::finished, this,
+            [this](bool offered) { runGuarded([this, offered] { offerUpdate(offered); }); });
 }
 
 // The checker goes first: its worker must never outlive the windows.
@@ -29,7 +30,10 @@ Application::~Application()
     checker_ = nullptr;
 }
 
-void Application::start() { main_->show(); }
+void Application::start()
+{
+    main_->show();
+}
 
 ConfigWindow *Application::configWindow()
 {
@@ -60,9 +64,15 @@ void Application::showConfiguration()
     window->activateWindow();
 }
 
-void Application::showAbout() { aboutWindow()->exec(); }
+void Application::showAbout()
+{
+    aboutWindow()->exec();
+}
 
-void Application::checkForUpdate() { checker_->start(); }
+void Application::checkForUpdate()
+{
+    checker_->start();
+}
 
 void Application::offerUpdate(bool offered)
 {

@@ -18,7 +18,7 @@ class UpdateWindow;
 // The program ends with the main window, whatever else is open.
 class Application : public QObject {
     Q_OBJECT
-public:
+  public:
     Application();
     ~Application() override;
 
@@ -37,14 +37,14 @@ public:
     UpdateWindow *builtUpdateWindow() const { return update_; }
     UpdateChecker *updateChecker() const { return checker_; }
 
-public slots:
+  public slots:
     void showConfiguration();
     void showAbout();
     // One check of the version file, off the window's thread; the update window shows
     // when the server offers another version, at most once a run.
     void checkForUpdate();
 
-private:
+  private:
     void offerUpdate(bool offered);
 
     Session session_;

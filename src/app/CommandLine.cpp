@@ -1,10 +1,10 @@
 #include "CommandLine.h"
 
 #include "Error.h"
+#include "ErrorBox.h"
 #include "KeyboardFile.h"
 #include "QtTranslations.h"
 #include "Version.h"
-#include "ErrorBox.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "Fonts.h"
 
+#include "ErrorBox.h"
 #include "KeyTableModel.h"
 #include "Picture.h"
 #include "Placement.h"
-#include "ErrorBox.h"
 #include "Session.h"
 #include "platform/OpenLink.h"
 
@@ -321,7 +321,10 @@ QString ConfigWindow::chooseFile(QFileDialog *dialog)
     return dialog->selectedFiles().value(0);
 }
 
-void ConfigWindow::restoreDefaults() { session_.restoreDefaultLayout(); }
+void ConfigWindow::restoreDefaults()
+{
+    session_.restoreDefaultLayout();
+}
 
 void ConfigWindow::openKeyboardFile()
 {

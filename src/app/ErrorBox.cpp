@@ -44,7 +44,10 @@ void showErrorBox(const QString &message)
     box.exec();
 }
 
-void setErrorBoxPresenter(ErrorBoxPresenter p) { presenter() = std::move(p); }
+void setErrorBoxPresenter(ErrorBoxPresenter p)
+{
+    presenter() = std::move(p);
+}
 
 void runGuarded(const std::function<void()> &handler)
 {
@@ -55,7 +58,9 @@ void runGuarded(const std::function<void()> &handler)
     }
 }
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

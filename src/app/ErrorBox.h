@@ -18,8 +18,7 @@ void setErrorBoxPresenter(ErrorBoxPresenter presenter);
 void runGuarded(const std::function<void()> &handler);
 
 // A slot for connect() that runs the handler through the guard.
-template <typename F>
-auto guarded(F handler)
+template <typename F> auto guarded(F handler)
 {
     return [handler]() { runGuarded(handler); };
 }
@@ -27,7 +26,7 @@ auto guarded(F handler)
 // The Qt application object of the program: the last net for plain events that escape a
 // handler without the guard.
 class GuardedApplication : public QApplication {
-public:
+  public:
     GuardedApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };

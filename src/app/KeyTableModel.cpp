@@ -16,7 +16,10 @@ constexpr std::size_t shownUnits = 32;
 // head would write it back over the whole cell.
 constexpr std::size_t editableUnits = 4096;
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 // The first units of a text, never cutting a surrogate pair in two.
 std::u16string_view head(std::u16string_view text, std::size_t units)
@@ -28,7 +31,10 @@ std::u16string_view head(std::u16string_view text, std::size_t units)
     return text.substr(0, units);
 }
 
-QString toQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -78,8 +84,8 @@ Qt::ItemFlags KeyTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (qirvan::KeyTable::isValueColumn(index.column())
-        && session_.keyTable().cell(index.column(), index.row()).size() <= editableUnits)
+    if (qirvan::KeyTable::isValueColumn(index.column()) &&
+        session_.keyTable().cell(index.column(), index.row()).size() <= editableUnits)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -5,8 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-LinkButton::LinkButton(QWidget *parent, const char *name, QRect geometry, const QString &picture,
-           const QString &tip)
+LinkButton::LinkButton(QWidget *parent, const char *name, QRect geometry, const QString &picture, const QString &tip)
     : QAbstractButton(parent), picture_(picture)
 {
     if (!picture.isEmpty())

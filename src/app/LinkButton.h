@@ -7,14 +7,13 @@
 // zone laid over a picture), never takes the focus, acts on release, and shows a
 // highlight while the mouse is over it.
 class LinkButton : public QAbstractButton {
-public:
-    LinkButton(QWidget *parent, const char *name, QRect geometry, const QString &picture = {},
-               const QString &tip = {});
+  public:
+    LinkButton(QWidget *parent, const char *name, QRect geometry, const QString &picture = {}, const QString &tip = {});
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override;
 
-private:
+  private:
     // The picture keeps its proportions, as large as the button allows, centred.
     QRect pictureRect() const;
     const QPixmap &face();

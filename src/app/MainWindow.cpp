@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "LatinKeys.h"
+#include "LayoutConversion.h"
 #include "LinkButton.h"
 #include "Links.h"
 #include "OnScreenKeys.h"
@@ -11,9 +12,8 @@
 #include "Preferences.h"
 #include "Session.h"
 #include "SuggestionList.h"
-#include "WordSuggestions.h"
-#include "LayoutConversion.h"
 #include "TextArea.h"
+#include "WordSuggestions.h"
 #include "keyboard/KeyButton.h"
 #include "keyboard/KeyboardPicture.h"
 #include "platform/OpenLink.h"
@@ -21,10 +21,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QStandardPaths>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,15 +81,18 @@ QPushButton *makeBitmapButton(QWidget *parent, const char *name, QRect geometry,
     return button;
 }
 
-QString picture(const char *name) { return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)); }
+QString picture(const char *name)
+{
+    return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name));
+}
 
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), session_(session)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Qirvan "));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg")));
     setFont(tahomaFont(11));
@@ -140,8 +143,8 @@ void MainWindow::buildToolbar()
     SpeedButton104->setToolTip(QStringLiteral("Configuration"));
     connect(SpeedButton104, &QToolButton::clicked, this, &MainWindow::configurationRequested);
 
-    BtnNotActive = makeBitmapButton(Panel5, "BtnNotActive", {110, 2, 156, 36},
-                                    QStringLiteral(" Ta3reeb (غير مشغل)"), QStringLiteral(":/pictures/mode-off.svg"));
+    BtnNotActive = makeBitmapButton(Panel5, "BtnNotActive", {110, 2, 156, 36}, QStringLiteral(" Ta3reeb (غير مشغل)"),
+                                    QStringLiteral(":/pictures/mode-off.svg"));
     BtnNotActive->setEnabled(false);
     BtnNotActive->hide();
     BtnActive = makeBitmapButton(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
@@ -198,7 +201,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-void MainWindow::appendText(const QString &text) { Memo1->appendAtEnd(text); }
+void MainWindow::appendText(const QString &text)
+{
+    Memo1->appendAtEnd(text);
+}
 
 void MainWindow::showTransliterationState(bool on)
 {
@@ -274,13 +280,23 @@ void MainWindow::onScreenKeyClicked(int n)
         return;
     const qirvan::OnScreenKey &key = all[static_cast<std::size_t>(n - 1)];
     switch (key.action) {
-    case qirvan::KeyAction::Append: appendText(QString::fromUtf16(key.text.data(), qsizetype(key.text.size()))); break;
+    case qirvan::KeyAction::Append:
+        appendText(QString::fromUtf16(key.text.data(), qsizetype(key.text.size())));
+        break;
     // Backspace and return act where the caret is, as the keys of the keyboard do.
-    case qirvan::KeyAction::Backspace: Memo1->pressKey(Qt::Key_Backspace); break;
-    case qirvan::KeyAction::Return: Memo1->pressKey(Qt::Key_Return); break;
+    case qirvan::KeyAction::Backspace:
+        Memo1->pressKey(Qt::Key_Backspace);
+        break;
+    case qirvan::KeyAction::Return:
+        Memo1->pressKey(Qt::Key_Return);
+        break;
     // Undoable, so a slip onto a clear key costs nothing: Ctrl+Z brings the text back.
-    case qirvan::KeyAction::Clear: Memo1->clearUndoable(); break;
-    case qirvan::KeyAction::SelectAll: Memo1->selectAll(); break;
+    case qirvan::KeyAction::Clear:
+        Memo1->clearUndoable();
+        break;
+    case qirvan::KeyAction::SelectAll:
+        Memo1->selectAll();
+        break;
     }
 }
 
@@ -292,10 +308,10 @@ void MainWindow::buildWebLinks()
                                     QStringLiteral("Facebook"));
     SpeedButton92 = new LinkButton(Panel5, "SpeedButton92", {555, 0, 43, 41}, picture("search-wikipedia"),
                                    QStringLiteral("Wikipédia"));
-    SpeedButton94 = new LinkButton(Panel5, "SpeedButton94", {593, 0, 43, 41}, picture("search-youtube"),
-                                   QStringLiteral("YouTube"));
-    SpeedButton93 = new LinkButton(Panel5, "SpeedButton93", {631, 0, 43, 41}, picture("search-google"),
-                                   QStringLiteral("Google"));
+    SpeedButton94 =
+        new LinkButton(Panel5, "SpeedButton94", {593, 0, 43, 41}, picture("search-youtube"), QStringLiteral("YouTube"));
+    SpeedButton93 =
+        new LinkButton(Panel5, "SpeedButton93", {631, 0, 43, 41}, picture("search-google"), QStringLiteral("Google"));
     Image3 = new Picture(picture("search-in"), Panel5);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(678, 4, 152, 33);
@@ -321,8 +337,8 @@ void MainWindow::buildWebLinks()
         {&MainWindow::SpeedButton101, "SpeedButton101", "translate-tr", 240, "Traduire en turc"},
     };
     for (const Language &l : languages)
-        this->*l.button = new LinkButton(Panel4, l.name, {2, l.top, 96, 29}, picture(l.picture),
-                                         QString::fromUtf8(l.tip));
+        this->*l.button =
+            new LinkButton(Panel4, l.name, {2, l.top, 96, 29}, picture(l.picture), QString::fromUtf8(l.tip));
 
     // Link strip: the product logo and the media picture with its three click zones.
     Image5 = new Picture(picture("logo"), Panel3);
@@ -337,10 +353,9 @@ void MainWindow::buildWebLinks()
 
     // One handler for the whole series, each control bound to its row.
     const std::pair<QAbstractButton *, int> buttons[] = {
-        {SpeedButton93, 1},  {SpeedButton94, 2},  {SpeedButton92, 3},   {SpeedButton103, 4},
-        {SpeedButton95, 5},  {SpeedButton96, 6},  {SpeedButton97, 7},   {SpeedButton98, 8},
-        {SpeedButton99, 9},  {SpeedButton100, 10}, {SpeedButton101, 11}, {SpeedButton107, 14},
-        {SpeedButton106, 15}, {SpeedButton105, 16},
+        {SpeedButton93, 1},   {SpeedButton94, 2},   {SpeedButton92, 3},   {SpeedButton103, 4},  {SpeedButton95, 5},
+        {SpeedButton96, 6},   {SpeedButton97, 7},   {SpeedButton98, 8},   {SpeedButton99, 9},   {SpeedButton100, 10},
+        {SpeedButton101, 11}, {SpeedButton107, 14}, {SpeedButton106, 15}, {SpeedButton105, 16},
     };
     for (const auto &[button, row] : buttons)
         connect(button, &QAbstractButton::clicked, this, guarded([this, row = row] { openLink(row); }));
@@ -401,16 +416,14 @@ void MainWindow::buildTextMenu()
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {
-            Memo1->convertSelectionOrAll([table](const QString &text) {
-                return QString::fromStdU16String(table(text.toStdU16String()));
-            });
+            Memo1->convertSelectionOrAll(
+                [table](const QString &text) { return QString::fromStdU16String(table(text.toStdU16String())); });
         });
         return action;
     };
-    Memo1->setContextActions({suggest, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"),
-                                               &qirvan::latinLayoutToArabic),
-                              convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"),
-                                      &qirvan::arabicLayoutToLatin)});
+    Memo1->setContextActions(
+        {suggest, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
+         convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
 }
 
 void MainWindow::startUpdateTimer()

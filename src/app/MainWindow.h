@@ -19,7 +19,7 @@ class TextArea;
 // asks the application for the other windows.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(Session &session, QWidget *parent = nullptr);
 
     // Appends at the end of the text, brings the end into view and puts the caret
@@ -56,18 +56,18 @@ public:
     QButtonGroup *keys = nullptr;
     SuggestionList *Suggestions = nullptr;
 
-signals:
+  signals:
     void aboutRequested();
     void configurationRequested();
     // Timer1's one tick, three seconds after the start.
     void updateCheckDue();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
+  private slots:
     // The one click handler of the 91 on-screen keys; n is the key's number.
     void onScreenKeyClicked(int n);
     // The one click handler of the search, translate and link controls: opens the row
@@ -77,7 +77,7 @@ private slots:
     void switchTransliterationOff();
     void showTransliterationState(bool on);
 
-private:
+  private:
     void buildPanels();
     void buildToolbar();
     void buildWebLinks();

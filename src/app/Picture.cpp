@@ -20,7 +20,9 @@ QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio, b
     return pixmap;
 }
 
-Picture::Picture(const QString &resource, QWidget *parent) : QWidget(parent), resource_(resource) {}
+Picture::Picture(const QString &resource, QWidget *parent) : QWidget(parent), resource_(resource)
+{
+}
 
 void Picture::setResource(const QString &resource)
 {
@@ -39,8 +41,7 @@ void Picture::setKeepAspectRatio(bool keep)
 void Picture::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
-    if (cache_.isNull() || cache_.deviceIndependentSize().toSize() != size()
-        || cache_.devicePixelRatio() != ratio)
+    if (cache_.isNull() || cache_.deviceIndependentSize().toSize() != size() || cache_.devicePixelRatio() != ratio)
         cache_ = renderSvg(resource_, size(), ratio, keepAspectRatio_);
     QPainter(this).drawPixmap(0, 0, cache_);
 }

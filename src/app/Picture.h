@@ -9,22 +9,22 @@
 // over it, like a picture with a click handler.
 class Picture : public QWidget {
     Q_OBJECT
-public:
+  public:
     Picture(const QString &resource, QWidget *parent = nullptr);
     void setResource(const QString &resource);
     QString resource() const { return resource_; }
     // Draws the picture as large as fits, centred, instead of stretching it.
     void setKeepAspectRatio(bool keep);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     QString resource_;
     QPixmap cache_;
     bool pressed_ = false;

@@ -3,7 +3,8 @@
 #include <QSettings>
 
 // One INI file, named here and nowhere else.
-#define QIRVAN_PREFERENCES QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qirvan"), QStringLiteral("qirvan")
+#define QIRVAN_PREFERENCES                                                                                             \
+    QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qirvan"), QStringLiteral("qirvan")
 
 bool preference(const QString &key, bool byDefault)
 {

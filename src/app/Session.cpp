@@ -7,12 +7,14 @@
 
 namespace {
 
-std::string filePath(const QString &fileName) { return QFile::encodeName(fileName).toStdString(); }
+std::string filePath(const QString &fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
 
 // Runs a change of the whole table and says so, also when it fails half-way: the table
 // then holds what was done up to the failure.
-template <typename F>
-void changeWhole(Session *session, F &&change)
+template <typename F> void changeWhole(Session *session, F &&change)
 {
     try {
         change();
@@ -25,7 +27,10 @@ void changeWhole(Session *session, F &&change)
 
 } // namespace
 
-Session::Session(QObject *parent) : QObject(parent) { qirvan::setDefaultLayout(table_); }
+Session::Session(QObject *parent) : QObject(parent)
+{
+    qirvan::setDefaultLayout(table_);
+}
 
 void Session::setTransliterating(bool on)
 {

@@ -11,7 +11,7 @@
 // signals; nothing else owns either.
 class Session : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Session(QObject *parent = nullptr);
 
     const qirvan::KeyTable &keyTable() const { return table_; }
@@ -32,14 +32,14 @@ public:
     // in the table itself, so the table says it changed.
     void saveKeyboardFile(const QString &fileName);
 
-signals:
+  signals:
     void transliterationChanged(bool on);
     // One value or label cell changed.
     void cellChanged(int column, int row);
     // Anything else: counts and any number of cells.
     void keyTableReplaced();
 
-private:
+  private:
     qirvan::KeyTable table_;
     bool transliterating_ = true;
 };

@@ -51,7 +51,10 @@ void SuggestionList::moveToNext()
     update();
 }
 
-int SuggestionList::rowHeight() const { return fontMetrics().height() + 4; }
+int SuggestionList::rowHeight() const
+{
+    return fontMetrics().height() + 4;
+}
 
 QSize SuggestionList::sizeHint() const
 {
@@ -66,7 +69,8 @@ void SuggestionList::showNextTo(const QRect &word)
     const QRect area = parentWidget()->rect();
     const QSize size = sizeHint();
     // Right to left: the list's right edge under the word's right edge.
-    int x = std::clamp(word.right() - size.width() + 1, area.left(), std::max(area.left(), area.right() - size.width() + 1));
+    int x = std::clamp(word.right() - size.width() + 1, area.left(),
+                       std::max(area.left(), area.right() - size.width() + 1));
     int y = word.bottom() + 2;
     if (y + size.height() > area.bottom() && word.top() - 2 - size.height() >= area.top())
         y = word.top() - 2 - size.height();

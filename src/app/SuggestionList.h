@@ -8,7 +8,7 @@
 // focus, so every key still goes to the text area; a click on a word picks it.
 class SuggestionList : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SuggestionList(QWidget *parent);
 
     void setWords(const QStringList &words);
@@ -21,16 +21,16 @@ public:
     void showNextTo(const QRect &word);
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void picked(int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
-private:
+  private:
     int rowAt(QPoint point) const;
     int rowHeight() const;
 

@@ -74,15 +74,17 @@ QString TextArea::text() const
     return raw;
 }
 
-void TextArea::setText(const QString &text) { setPlainText(text); }
+void TextArea::setText(const QString &text)
+{
+    setPlainText(text);
+}
 
 namespace {
 
 // Calls visit(block, start, length) for each displayed line in order, while it returns
 // true: every hard line and every wrap point starts one; an empty last line (or an empty
 // text) is skipped.
-template <typename Visit>
-void forEachDisplayedLine(const QTextDocument *document, Visit visit)
+template <typename Visit> void forEachDisplayedLine(const QTextDocument *document, Visit visit)
 {
     // Only the visible blocks are laid out by the box; asking for a block's rectangle
     // lays that block out at the current width.
@@ -261,8 +263,8 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     // Return with Shift or Ctrl makes the same hard line break as Return alone: Qt would
     // insert an invisible line separator (U+2028) for Shift and nothing for Ctrl.
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods != Qt::NoModifier
-        && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods != Qt::NoModifier &&
+        (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
         pressKey(Qt::Key_Return);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "Typing.h"
 
-#include <QPlainTextEdit>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QStringList>
 
 #include <functional>
@@ -15,7 +15,7 @@ class QAction;
 // positions count a break as two code units.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     // Says what each typed character does; without one, keys type as in any text box.
     using TypingRule = std::function<qirvan::TypedKey(char16_t key)>;
 
@@ -72,16 +72,16 @@ public:
     // Actions added under the standard ones in the context menu.
     void setContextActions(QList<QAction *> actions) { contextActions_ = std::move(actions); }
 
-signals:
+  signals:
     // The current word's Latin keys changed (empty: no word any more).
     void currentWordChanged(const QString &latinKeys);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
-private:
+  private:
     void caretToEnd();
     // Inserts text the way the box inserts typed text, so selection replacement and undo
     // merging behave as for any typed character.

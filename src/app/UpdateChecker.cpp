@@ -23,7 +23,10 @@ QString updateCheckUrl()
     return QString::fromStdString(qirvan::versionFileUrl(qirvan::settings::siteHost));
 }
 
-void setUpdateCheckUrl(const QString &url) { urlOverride() = url; }
+void setUpdateCheckUrl(const QString &url)
+{
+    urlOverride() = url;
+}
 
 bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> *cancel)
 {
@@ -41,7 +44,9 @@ bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> *cancel
     }
 }
 
-UpdateChecker::UpdateChecker(QObject *parent) : QObject(parent) {}
+UpdateChecker::UpdateChecker(QObject *parent) : QObject(parent)
+{
+}
 
 UpdateChecker::~UpdateChecker()
 {
@@ -62,7 +67,8 @@ void UpdateChecker::start()
         const bool offered = versionFileOffersUpdate(url, cancel.get());
         if (cancel->load())
             return;
-        QMetaObject::invokeMethod(self, [self, offered] { self->deliver(offered); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self, offered] { self->deliver(offered); }, Qt::QueuedConnection);
     });
     thread_->start();
 }

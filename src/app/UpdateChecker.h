@@ -22,7 +22,7 @@ bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> *cancel
 // waits for the server. The answer comes back on the owner's thread.
 class UpdateChecker : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit UpdateChecker(QObject *parent = nullptr);
     // Cancels a check in flight and waits for its thread, which lets go within a few tens
     // of milliseconds: no thread outlives the checker.
@@ -32,11 +32,11 @@ public:
     void start();
     bool isRunning() const { return thread_ != nullptr; }
 
-signals:
+  signals:
     // The check is over; true when the server offers another version.
     void finished(bool updateOffered);
 
-private:
+  private:
     void deliver(bool updateOffered);
 
     QThread *thread_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "Fonts.h"
 
+#include "ErrorBox.h"
 #include "Picture.h"
 #include "Placement.h"
-#include "ErrorBox.h"
 #include "platform/OpenLink.h"
 
 #include <QFrame>
@@ -19,15 +19,16 @@ const QString messageLines[] = {
     QStringLiteral("disponible sur le site. \u000B"),
     QStringLiteral("Nous Vous Conseillons de mettre \u00E0 jour votre logiciel "),
     QStringLiteral("maintenant. "),
-    QStringLiteral("\u062A\u062D\u062F\u064A\u062B \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C."), // تحديث البرنامج.
+    QStringLiteral(
+        "\u062A\u062D\u062F\u064A\u062B \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C."), // تحديث البرنامج.
 };
 
 // The vertical tab belongs to the message but has no glyph: it stays in the text, unseen.
 class HideVerticalTab : public QSyntaxHighlighter {
-public:
+  public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
 
-protected:
+  protected:
     void highlightBlock(const QString &text) override
     {
         for (qsizetype i = text.indexOf(u'\u000B'); i >= 0; i = text.indexOf(u'\u000B', i + 1))

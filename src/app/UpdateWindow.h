@@ -10,7 +10,7 @@ class QPlainTextEdit;
 // check finds another version.
 class UpdateWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit UpdateWindow(QWidget *parent = nullptr);
 
     // The controls, by their object names.
@@ -19,7 +19,7 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
     Picture *Image1 = nullptr;
 
-private slots:
+  private slots:
     // The download picture: opens the download page, then the window hides.
     void openDownloadPage();
 };

@@ -38,10 +38,11 @@ struct LoadedDictionary {
 // of its own, and shared by whoever asks.
 std::shared_future<LoadedDictionary> dictionary()
 {
-    static const std::shared_future<LoadedDictionary> loaded = std::async(std::launch::async, [] {
-        auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
-        return LoadedDictionary{std::move(result.lexicon), QString::fromStdString(result.error)};
-    }).share();
+    static const std::shared_future<LoadedDictionary> loaded =
+        std::async(std::launch::async, [] {
+            auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
+            return LoadedDictionary{std::move(result.lexicon), QString::fromStdString(result.error)};
+        }).share();
     return loaded;
 }
 
@@ -136,9 +137,15 @@ void WordSuggestions::refresh()
     list_->showNextTo(word);
 }
 
-void WordSuggestions::hide() { list_->hide(); }
+void WordSuggestions::hide()
+{
+    list_->hide();
+}
 
-QStringList WordSuggestions::shownWords() const { return list_->isVisible() ? list_->words() : QStringList(); }
+QStringList WordSuggestions::shownWords() const
+{
+    return list_->isVisible() ? list_->words() : QStringList();
+}
 
 void WordSuggestions::pick(int index)
 {
@@ -161,8 +168,8 @@ void WordSuggestions::saveLearned() const
     // Whole or not at all: a crash or a full disk never leaves half a file.
     QSaveFile file(learnedFile_);
     const std::string bytes = learned_.serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit())
         std::fprintf(stderr, "Mots appris non enregistrés : %s\n", qPrintable(file.errorString()));
 }
 

@@ -25,7 +25,7 @@ class DictionaryLexicon;
 // under the user's data folder.
 class WordSuggestions : public QObject {
     Q_OBJECT
-public:
+  public:
     // The learned words live in learnedFile ("" keeps them for this run only).
     WordSuggestions(Session &session, TextArea *text, SuggestionList *list, const QString &learnedFile,
                     QObject *parent = nullptr);
@@ -44,10 +44,10 @@ public:
     // Picks one of them for the current word.
     void pick(int index);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void wordChanged(const QString &keys);
     void refresh();
     void hide();

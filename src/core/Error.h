@@ -8,7 +8,7 @@ namespace qirvan {
 // A failure the user must see: carries the French message shown in the error box.
 // The message is UTF-8.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string &message) : std::runtime_error(message) {}
 };
 

@@ -96,7 +96,10 @@ constexpr DefaultCell defaultLayout[] = {
     {14, 9, u'9', u'\u0635'}, // ص
 };
 
-std::u16string oneChar(char16_t c) { return c ? std::u16string(1, c) : std::u16string(); }
+std::u16string oneChar(char16_t c)
+{
+    return c ? std::u16string(1, c) : std::u16string();
+}
 
 // The six signs that have a cell of their own in column 11, in row order.
 constexpr std::u16string_view boundSigns = u"?,;_=+";

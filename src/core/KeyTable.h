@@ -19,7 +19,7 @@ struct CellPos {
 // them, and they come back when the counts grow again. The counts only say how much
 // the configuration grid shows and how much a keyboard file holds.
 class KeyTable {
-public:
+  public:
     static constexpr int defaultColumnCount = 16;
     static constexpr int defaultRowCount = 10;
 
@@ -37,7 +37,7 @@ public:
 
     static bool isValueColumn(int column) { return column % 2 == 1; }
 
-private:
+  private:
     int columnCount_ = defaultColumnCount;
     int rowCount_ = defaultRowCount;
     // Cells are small: most hold one character. A cell of up to two code units lives

@@ -48,18 +48,28 @@ struct EndpointInfo {
 EndpointInfo endpointInfo(Endpoint e)
 {
     switch (e) {
-    case ProductSite: return {"http", settings::siteHost};
-    case LinkRedirector: return {"http", settings::portalHost};
-    case Wikipedia: return {"http", settings::wikipediaHost};
-    case GoogleSearch: return {"http", settings::googleHost};
-    case YouTube: return {"http", settings::youtubeHost};
-    case Facebook: return {"https", settings::facebookHost};
-    case GoogleTranslate: return {"https", settings::translateHost};
+    case ProductSite:
+        return {"http", settings::siteHost};
+    case LinkRedirector:
+        return {"http", settings::portalHost};
+    case Wikipedia:
+        return {"http", settings::wikipediaHost};
+    case GoogleSearch:
+        return {"http", settings::googleHost};
+    case YouTube:
+        return {"http", settings::youtubeHost};
+    case Facebook:
+        return {"https", settings::facebookHost};
+    case GoogleTranslate:
+        return {"https", settings::translateHost};
     }
     return {"http", ""};
 }
 
-std::u16string ascii(std::string_view s) { return {s.begin(), s.end()}; }
+std::u16string ascii(std::string_view s)
+{
+    return {s.begin(), s.end()};
+}
 
 constexpr std::size_t maxLineLength = 4096;
 
@@ -130,7 +140,10 @@ template <typename Out> EncodeResult encodeWithin(Out &out, std::u16string_view 
 
 } // namespace
 
-const std::vector<Link> &linkTable() { return table; }
+const std::vector<Link> &linkTable()
+{
+    return table;
+}
 
 const Link &link(int row, int part)
 {

@@ -14,7 +14,7 @@ enum class Endpoint { ProductSite, LinkRedirector, Wikipedia, GoogleSearch, YouT
 enum class Appended { Nothing, RawText, DisplayedLines };
 
 struct Link {
-    int row;            // the row number users and developers refer to (1 to 20)
+    int row; // the row number users and developers refer to (1 to 20)
     Endpoint endpoint;
     std::u16string_view path;
     Appended appended;

@@ -65,48 +65,47 @@ constexpr std::array<OnScreenKey, 91> keys = {{
     {43, 3, 679, 79, 47, 45, Append, u"\u0627", LightRed, Text, u"\u0627", u"\u0627"}, // ا
 
     // Row 4: lam-alef pairs (two letters, the font joins them), the letters from م to ص, return.
-    {44, 4, 5, 130, 16, 43, Append, u"\u0644\u0627", Dark, Text, u"\u0644\u0627", u"\u0644\u0627"}, // لا
+    {44, 4, 5, 130, 16, 43, Append, u"\u0644\u0627", Dark, Text, u"\u0644\u0627", u"\u0644\u0627"},  // لا
     {45, 4, 27, 130, 16, 43, Append, u"\u0644\u0622", Dark, Text, u"\u0644\u0622", u"\u0644\u0622"}, // لآ
     {46, 4, 49, 130, 16, 43, Append, u"\u0644\u0625", Dark, Text, u"\u0644\u0625", u"\u0644\u0625"}, // لإ
     {47, 4, 71, 130, 16, 43, Append, u"\u0644\u0623", Dark, Text, u"\u0644\u0623", u"\u0644\u0623"}, // لأ
-    {48, 4, 91, 129, 47, 45, Append, u"\u0645", LightRed, Text, u"\u0645", u"\u0645"},  // م
-    {49, 4, 141, 129, 47, 45, Append, u"\u0644", LightRed, Text, u"\u0644", u"\u0644"}, // ل
-    {50, 4, 191, 128, 47, 45, Append, u"\u0643", LightRed, Text, u"\u0643", u"\u0643"}, // ك
-    {51, 4, 241, 129, 47, 45, Append, u"\u0642", LightRed, Text, u"\u0642", u"\u0642"}, // ق
-    {52, 4, 292, 128, 47, 45, Append, u"\u0641", LightRed, Text, u"\u0641", u"\u0641"}, // ف
-    {53, 4, 342, 128, 47, 45, Append, u"\u063A", LightRed, Text, u"\u063A", u"\u063A"}, // غ
-    {54, 4, 392, 128, 47, 45, Append, u"\u0639", LightRed, Text, u"\u0639", u"\u0639"}, // ع
-    {55, 4, 442, 128, 47, 45, Append, u"\u0638", LightRed, Text, u"\u0638", u"\u0638"}, // ظ
-    {56, 4, 492, 128, 47, 45, Append, u"\u0637", LightRed, Text, u"\u0637", u"\u0637"}, // ط
-    {57, 4, 542, 128, 47, 45, Append, u"\u0636", LightRed, Text, u"\u0636", u"\u0636"}, // ض
-    {58, 4, 591, 129, 47, 45, Append, u"\u0635", LightRed, Text, u"\u0635", u"\u0635"}, // ص
+    {48, 4, 91, 129, 47, 45, Append, u"\u0645", LightRed, Text, u"\u0645", u"\u0645"},               // م
+    {49, 4, 141, 129, 47, 45, Append, u"\u0644", LightRed, Text, u"\u0644", u"\u0644"},              // ل
+    {50, 4, 191, 128, 47, 45, Append, u"\u0643", LightRed, Text, u"\u0643", u"\u0643"},              // ك
+    {51, 4, 241, 129, 47, 45, Append, u"\u0642", LightRed, Text, u"\u0642", u"\u0642"},              // ق
+    {52, 4, 292, 128, 47, 45, Append, u"\u0641", LightRed, Text, u"\u0641", u"\u0641"},              // ف
+    {53, 4, 342, 128, 47, 45, Append, u"\u063A", LightRed, Text, u"\u063A", u"\u063A"},              // غ
+    {54, 4, 392, 128, 47, 45, Append, u"\u0639", LightRed, Text, u"\u0639", u"\u0639"},              // ع
+    {55, 4, 442, 128, 47, 45, Append, u"\u0638", LightRed, Text, u"\u0638", u"\u0638"},              // ظ
+    {56, 4, 492, 128, 47, 45, Append, u"\u0637", LightRed, Text, u"\u0637", u"\u0637"},              // ط
+    {57, 4, 542, 128, 47, 45, Append, u"\u0636", LightRed, Text, u"\u0636", u"\u0636"},              // ض
+    {58, 4, 591, 129, 47, 45, Append, u"\u0635", LightRed, Text, u"\u0635", u"\u0635"},              // ص
     {59, 4, 642, 130, 82, 42, Return, u"", Dark, ReturnArrow, u"Entrée", u"Entrée"},
 
     // Row 5: alef forms, hamza carriers, further letters and forms, select all.
-    {60, 5, 5, 181, 16, 43, Append, u"\u0627", Dark, Text, u"\u0627", u"\u0627"},  // ا
-    {61, 5, 26, 180, 16, 43, Append, u"\u0622", Dark, Text, u"\u0622", u"\u0622"}, // آ
-    {62, 5, 49, 179, 16, 43, Append, u"\u0625", Dark, Text, u"\u0625", u"\u0625"}, // إ
-    {63, 5, 72, 180, 16, 43, Append, u"\u0623", Dark, Text, u"\u0623", u"\u0623"}, // أ
-    {64, 5, 92, 181, 33, 42, Append, u"\u0624", Dark, Text, u"\u0624", u"\u0624"}, // ؤ
-    {65, 5, 129, 180, 33, 42, Append, u"\u0626", Dark, Text, u"\u0626", u"\u0626"}, // ئ
+    {60, 5, 5, 181, 16, 43, Append, u"\u0627", Dark, Text, u"\u0627", u"\u0627"},                          // ا
+    {61, 5, 26, 180, 16, 43, Append, u"\u0622", Dark, Text, u"\u0622", u"\u0622"},                         // آ
+    {62, 5, 49, 179, 16, 43, Append, u"\u0625", Dark, Text, u"\u0625", u"\u0625"},                         // إ
+    {63, 5, 72, 180, 16, 43, Append, u"\u0623", Dark, Text, u"\u0623", u"\u0623"},                         // أ
+    {64, 5, 92, 181, 33, 42, Append, u"\u0624", Dark, Text, u"\u0624", u"\u0624"},                         // ؤ
+    {65, 5, 129, 180, 33, 42, Append, u"\u0626", Dark, Text, u"\u0626", u"\u0626"},                        // ئ
     {66, 5, 166, 178, 47, 45, Append, u"\u0627\u0644", LightGrey, Text, u"\u0627\u0644", u"\u0627\u0644"}, // ال
     {67, 5, 217, 178, 47, 45, Append, u"\u0640", LightGrey, BarMiddle, u"", u"Tatwil"},
     {68, 5, 267, 178, 47, 45, Append, u"\u0649", LightGrey, Text, u"\u0649", u"\u0649"}, // ى
-    {69, 5, 317, 178, 47, 45, Append, u"\u0629", LightRed, Text, u"\u0629", u"\u0629"}, // ة
-    {70, 5, 366, 179, 47, 45, Append, u"\u0621", LightRed, Text, u"\u0621", u"\u0621"}, // ء
-    {71, 5, 417, 179, 47, 45, Append, u"\u064A", LightRed, Text, u"\u064A", u"\u064A"}, // ي
-    {72, 5, 467, 179, 47, 45, Append, u"\u0648", LightRed, Text, u"\u0648", u"\u0648"}, // و
-    {73, 5, 517, 179, 47, 45, Append, u"\u0647", LightRed, Text, u"\u0647", u"\u0647"}, // ه
-    {74, 5, 566, 179, 47, 45, Append, u"\u0646", LightRed, Text, u"\u0646", u"\u0646"}, // ن
+    {69, 5, 317, 178, 47, 45, Append, u"\u0629", LightRed, Text, u"\u0629", u"\u0629"},  // ة
+    {70, 5, 366, 179, 47, 45, Append, u"\u0621", LightRed, Text, u"\u0621", u"\u0621"},  // ء
+    {71, 5, 417, 179, 47, 45, Append, u"\u064A", LightRed, Text, u"\u064A", u"\u064A"},  // ي
+    {72, 5, 467, 179, 47, 45, Append, u"\u0648", LightRed, Text, u"\u0648", u"\u0648"},  // و
+    {73, 5, 517, 179, 47, 45, Append, u"\u0647", LightRed, Text, u"\u0647", u"\u0647"},  // ه
+    {74, 5, 566, 179, 47, 45, Append, u"\u0646", LightRed, Text, u"\u0646", u"\u0646"},  // ن
     {75, 5, 618, 180, 106, 43, SelectAll, u"", Dark, Text, u"SÉLECTIONNER", u"Sélectionner tout"},
 
     // Row 6: phrases, space and punctuation; 82 to 91 are half-height keys in two lines.
     {76, 6, 4, 229, 53, 24, Append, u"شكرا لك", Brown, Text, u"شكر", u"شكرا لك"},
     {77, 6, 61, 229, 53, 24, Append,
-     u"الحمد لله والصلاة والسلام على رسول الله ، وعلى آله وصحبه ومن اتبع هداه ، أما بعد :", Brown, Text,
-     u"بادئة", u"بادئة"},
-    {78, 6, 117, 229, 71, 24, Append, u"السلام عليكم ورحمة الله وبركاته", Brown, Text, u"السلام",
-     u"السلام عليكم"},
+     u"الحمد لله والصلاة والسلام على رسول الله ، وعلى آله وصحبه ومن اتبع هداه ، أما بعد :", Brown, Text, u"بادئة",
+     u"بادئة"},
+    {78, 6, 117, 229, 71, 24, Append, u"السلام عليكم ورحمة الله وبركاته", Brown, Text, u"السلام", u"السلام عليكم"},
     {79, 6, 191, 229, 72, 24, Append, u"بسم الله الرحمن الرحيم", Brown, Text, u"البسملة", u"البسملة"},
     {80, 6, 267, 229, 246, 45, Append, u" ", LightGrey, Text, u"مسافة", u"Espace"},
     {81, 6, 517, 230, 47, 45, Append, u"\u0640", Dark, BarLow, u"", u"Tatwil"},
@@ -124,6 +123,9 @@ constexpr std::array<OnScreenKey, 91> keys = {{
 
 } // namespace
 
-std::span<const OnScreenKey> onScreenKeys() { return keys; }
+std::span<const OnScreenKey> onScreenKeys()
+{
+    return keys;
+}
 
 } // namespace qirvan

@@ -22,19 +22,19 @@ enum class FaceStyle {
 
 // What is drawn on the face.
 enum class FaceSymbol {
-    Text,       // the symbol text itself
-    Mark,       // a combining mark, shown on a dotted circle
-    BarMiddle,  // the tatweel as a short bar at mid height
-    BarLow,     // the tatweel as a short bar near the bottom
-    ClearDisc,  // a disc with the symbol letter circled
-    Cross,      // an X
+    Text,           // the symbol text itself
+    Mark,           // a combining mark, shown on a dotted circle
+    BarMiddle,      // the tatweel as a short bar at mid height
+    BarLow,         // the tatweel as a short bar near the bottom
+    ClearDisc,      // a disc with the symbol letter circled
+    Cross,          // an X
     BackspaceArrow, // a long arrow pointing right
     ReturnArrow,    // the symbol word and a return arrow pointing left
 };
 
 struct OnScreenKey {
-    int number; // 1 to 91: the control is SpeedButton<number>
-    int row;    // 1 to 6, top to bottom
+    int number;                   // 1 to 91: the control is SpeedButton<number>
+    int row;                      // 1 to 6, top to bottom
     int left, top, width, height; // relative to the keyboard panel
     KeyAction action;
     std::u16string_view text; // appended by an Append key; empty for the editing keys

@@ -6,7 +6,10 @@ namespace qirvan {
 
 namespace {
 
-constexpr bool isSpace(char c) { return c == ' ' || c == '\t'; }
+constexpr bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimSpaces(std::string_view s)
 {
@@ -62,7 +65,10 @@ std::string versionFileUrl(std::string_view siteHost)
     return url;
 }
 
-bool offersOtherVersion(std::u16string_view fetchedText) { return fetchedText != versionText; }
+bool offersOtherVersion(std::u16string_view fetchedText)
+{
+    return fetchedText != versionText;
+}
 
 std::optional<std::string> contentTypeCharset(std::string_view contentType)
 {

@@ -18,7 +18,7 @@
 // A real HTTP server on 127.0.0.1, one connection at a time, answering every request
 // with the same raw bytes, or never answering, or sending a body of many megabytes.
 class LocalHttpServer {
-public:
+  public:
     enum class Mode { Answer, NeverAnswer, Flood };
 
     explicit LocalHttpServer(std::string response, Mode mode = Mode::Answer, std::size_t floodBytes = 0)
@@ -29,8 +29,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener_, 8) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener_, 8) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             throw std::runtime_error("no local port for the test server");
         port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
@@ -54,7 +54,7 @@ public:
     }
     std::size_t bytesSent() const { return sent_; }
 
-private:
+  private:
     bool wait(int fd, short events) const
     {
         pollfd p{fd, events, 0};

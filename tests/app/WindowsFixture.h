@@ -18,10 +18,12 @@
 // One run of the program as it starts, with the main window shown and the error box and
 // the link opener replaced by recorders.
 class WindowsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
-        setErrorBoxPresenter([this](const QString &title, const QString &text) { errorBoxes.push_back({title, text}); });
+        setErrorBoxPresenter([this](const QString &title, const QString &text) {
+            errorBoxes.push_back({title, text});
+        });
         setLinkOpener([this](const QString &url) { openedLinks.push_back(url); });
         newRun();
         mainWindow()->show();
@@ -54,7 +56,9 @@ protected:
     void apostrophe() { QTest::keyClick(memo(), '\''); }
 
     std::unique_ptr<Application> app;
-    struct Box { QString title, text; };
+    struct Box {
+        QString title, text;
+    };
     std::vector<Box> errorBoxes;
     std::vector<QString> openedLinks;
 };

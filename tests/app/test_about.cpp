@@ -11,7 +11,7 @@
 #include <functional>
 
 class AboutWindowTest : public WindowsFixture {
-protected:
+  protected:
     // Shows the About window as its toolbar key does and runs `whileShown` inside the
     // modal show; gives the show's result. A window left open is closed after a while.
     int showAbout(const std::function<void()> &whileShown)
@@ -68,8 +68,8 @@ TEST_F(AboutWindowTest, WebsiteLabelOpensTheProductPageAndTheWindowStays)
         aboutWindow()->close(); // the close box
     });
     setLinkOpener({});
-    const QString page = QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost)
-                         + QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co");
+    const QString page = QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost) +
+                         QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co");
     EXPECT_EQ(opened, QStringList({page, page}));
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(aboutWindow()->isVisible());

@@ -2,9 +2,9 @@
 // The error box shows "...n'existe pas!" as it is: no full stop after "!".
 #include "CommandLine.h"
 #include "Error.h"
+#include "ErrorBox.h"
 #include "KeyboardFile.h"
 #include "QtTranslations.h"
-#include "ErrorBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,17 +8,17 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
@@ -179,7 +179,8 @@ TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
                              "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
                              "تحويل ى إلى ئ ...إلخ\n"
                              "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes"));
-    for (const QPushButton *b : {configWindow()->SpeedButton1, configWindow()->SpeedButton2, configWindow()->SpeedButton3}) {
+    for (const QPushButton *b :
+         {configWindow()->SpeedButton1, configWindow()->SpeedButton2, configWindow()->SpeedButton3}) {
         EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "a click leaves the focus in the grid, Tab reaches it";
         EXPECT_EQ(b->size(), QSize(209, 36));
         EXPECT_FALSE(b->icon().isNull());

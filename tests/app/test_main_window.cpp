@@ -64,16 +64,16 @@ TEST_F(MainWindowTest, TypedLatinKeysBecomeArabic)
 
 TEST_F(MainWindowTest, ApostropheTransformsTheLastCharacter)
 {
-    struct Case { QString start; int presses; QString result; };
+    struct Case {
+        QString start;
+        int presses;
+        QString result;
+    };
     const Case cases[] = {
-        {QStringLiteral("ت"), 1, QStringLiteral("ث")},
-        {QStringLiteral("ت"), 2, QStringLiteral("ة")},
-        {QStringLiteral("ت"), 3, QStringLiteral("ت")},
-        {QStringLiteral("ه"), 2, QStringLiteral("اللالله")},
-        {QStringLiteral("ا"), 3, QStringLiteral("اً")},
-        {QString(), 1, QString()},
-        {QStringLiteral("abc"), 1, QStringLiteral("abc")},
-        {QStringLiteral("b\r\n"), 1, QStringLiteral("b\r\n")},
+        {QStringLiteral("ت"), 1, QStringLiteral("ث")},     {QStringLiteral("ت"), 2, QStringLiteral("ة")},
+        {QStringLiteral("ت"), 3, QStringLiteral("ت")},     {QStringLiteral("ه"), 2, QStringLiteral("اللالله")},
+        {QStringLiteral("ا"), 3, QStringLiteral("اً")},     {QString(), 1, QString()},
+        {QStringLiteral("abc"), 1, QStringLiteral("abc")}, {QStringLiteral("b\r\n"), 1, QStringLiteral("b\r\n")},
     };
     for (const Case &c : cases) {
         memo()->setText(c.start);
@@ -178,7 +178,11 @@ TEST_F(MainWindowTest, CtrlSpaceSwitchesTa3reebFromTheKeyboard)
 
 TEST(WindowPlacement, CentredButNeverOffTheScreen)
 {
-    struct Case { QSize size; QRect screen; QPoint topLeft; };
+    struct Case {
+        QSize size;
+        QRect screen;
+        QPoint topLeft;
+    };
     const Case cases[] = {
         {{835, 552}, {0, 0, 1280, 1024}, {223, 236}},
         {{835, 552}, {0, 0, 800, 600}, {0, 24}},    // wider than the screen: its left edge
@@ -325,7 +329,10 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
     QTimer guard;
     guard.setSingleShot(true);
     bool timedOut = false;
-    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(1); });
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
     guard.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(timedOut);

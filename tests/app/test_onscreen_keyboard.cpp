@@ -17,7 +17,7 @@
 namespace {
 
 class OnScreenKeyboard : public WindowsFixture {
-protected:
+  protected:
     QAbstractButton *key(int n) const
     {
         auto *button = mainWindow()->findChild<QAbstractButton *>(QStringLiteral("SpeedButton%1").arg(n));
@@ -110,7 +110,8 @@ TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->parentWidget(), mainWindow()->Panel2);
         EXPECT_EQ(button->geometry(), QRect(k.left, k.top, k.width, k.height)) << k.number;
-        EXPECT_GT(mainWindow()->Panel2->children().indexOf(button), pictureIndex) << k.number << " lies over the picture";
+        EXPECT_GT(mainWindow()->Panel2->children().indexOf(button), pictureIndex)
+            << k.number << " lies over the picture";
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << k.number;
         EXPECT_FALSE(button->autoRepeat()) << k.number;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << k.number;
@@ -133,14 +134,14 @@ TEST_F(OnScreenKeyboard, TextKeysAppendTheirExactText)
         QString text;
     };
     const Case cases[] = {
-        {{42, 43, 42}, QStringLiteral("\u0628\u0627\u0628")},  // باب
-        {{44}, QStringLiteral("\u0644\u0627")},                // لا: two letters, no ligature code point
-        {{66, 49}, QStringLiteral("\u0627\u0644\u0644")},      // ال then ل
-        {{16, 25}, QStringLiteral("10")},                      // ASCII digits under Arabic-Indic faces
-        {{8}, QStringLiteral("\u064E")},                       // a fatha alone
-        {{42, 8}, QStringLiteral("\u0628\u064E")},             // بَ
-        {{80, 67, 81}, QStringLiteral(" \u0640\u0640")},       // space and both tatweels
-        {{86, 88, 87}, QStringLiteral(")(\u2039")},            // logical characters, mirrored on screen
+        {{42, 43, 42}, QStringLiteral("\u0628\u0627\u0628")}, // باب
+        {{44}, QStringLiteral("\u0644\u0627")},               // لا: two letters, no ligature code point
+        {{66, 49}, QStringLiteral("\u0627\u0644\u0644")},     // ال then ل
+        {{16, 25}, QStringLiteral("10")},                     // ASCII digits under Arabic-Indic faces
+        {{8}, QStringLiteral("\u064E")},                      // a fatha alone
+        {{42, 8}, QStringLiteral("\u0628\u064E")},            // بَ
+        {{80, 67, 81}, QStringLiteral(" \u0640\u0640")},      // space and both tatweels
+        {{86, 88, 87}, QStringLiteral(")(\u2039")},           // logical characters, mirrored on screen
         {{76}, QStringLiteral("شكرا لك")},
         {{77}, QStringLiteral("الحمد لله والصلاة والسلام على رسول الله ، وعلى آله وصحبه ومن اتبع هداه ، أما بعد :")},
     };

@@ -6,7 +6,7 @@
 
 // The text area alone, at the main window's size.
 class TextAreaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         area.resize(835, 168);
@@ -30,10 +30,16 @@ TEST_F(TextAreaTest, TextUsesCrLfBreaks)
 
 TEST_F(TextAreaTest, DisplayedLineCount)
 {
-    struct Case { QString text; int lines; };
+    struct Case {
+        QString text;
+        int lines;
+    };
     const Case cases[] = {
-        {QString(), 0}, {QStringLiteral("a"), 1}, {QStringLiteral("a\r\n"), 1},
-        {QStringLiteral("a\r\n\r\nb"), 3}, {QStringLiteral("\r\n"), 1},
+        {QString(), 0},
+        {QStringLiteral("a"), 1},
+        {QStringLiteral("a\r\n"), 1},
+        {QStringLiteral("a\r\n\r\nb"), 3},
+        {QStringLiteral("\r\n"), 1},
     };
     for (const Case &c : cases) {
         area.setText(c.text);
@@ -52,7 +58,11 @@ TEST_F(TextAreaTest, DisplayedLineCount)
 TEST_F(TextAreaTest, CaretPositionsCountABreakAsTwo)
 {
     area.setText(QStringLiteral("ab\r\ncd"));
-    struct Case { int position; int caretBlock; int caretColumn; };
+    struct Case {
+        int position;
+        int caretBlock;
+        int caretColumn;
+    };
     const Case cases[] = {{0, 0, 0}, {2, 0, 2}, {3, 0, 2}, {4, 1, 0}, {6, 1, 2}, {99, 1, 2}};
     for (const Case &c : cases) {
         area.setCaret(c.position);
@@ -103,9 +113,9 @@ TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
 
 TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)
 {
-    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                             Qt::KeyboardModifiers(Qt::ControlModifier),
-                                             Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)}) {
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier)}) {
         area.setText(QStringLiteral("a"));
         area.setCaret(1);
         QTest::keyClick(&area, mods & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, mods);

@@ -25,8 +25,8 @@ const auto *const noProductSite = ::testing::AddGlobalTestEnvironment(new NoProd
 
 std::string reply(const std::string &statusLine, const std::string &headers, const std::string &body)
 {
-    return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Length: " + std::to_string(body.size())
-           + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string textReply(const std::string &body, const std::string &contentType = "text/plain")
@@ -53,7 +53,7 @@ std::string utf16be(const std::string &ascii)
 } // namespace
 
 class UpdateCheck : public WindowsFixture {
-protected:
+  protected:
     void SetUp() override
     {
         WindowsFixture::SetUp();
@@ -85,13 +85,24 @@ protected:
 
 TEST_F(UpdateCheck, ShowsTheWindowWhenTheVersionFileHoldsAnythingButOurVersion)
 {
-    struct Case { const char *what; std::string response; bool shows; };
+    struct Case {
+        const char *what;
+        std::string response;
+        bool shows;
+    };
     const Case cases[] = {
         {"our version exactly", textReply("2.6.0.0"), false},
         {"followed by CR LF", textReply("2.6.0.0\r\n"), true},
         {"followed by LF", textReply("2.6.0.0\n"), true},
-        {"after a UTF-8 byte-order mark", textReply("\xEF\xBB\xBF" "2.6.0.0"), true},
-        {"after a byte-order mark, charset named", textReply("\xEF\xBB\xBF" "2.6.0.0", "text/plain; charset=utf-8"), true},
+        {"after a UTF-8 byte-order mark",
+         textReply("\xEF\xBB\xBF"
+                   "2.6.0.0"),
+         true},
+        {"after a byte-order mark, charset named",
+         textReply("\xEF\xBB\xBF"
+                   "2.6.0.0",
+                   "text/plain; charset=utf-8"),
+         true},
         {"a higher version", textReply("2.7.0.0"), true},
         {"a lower version", textReply("2.5.5.5"), true},
         {"an error page served with 200", textReply("<html>Erreur</html>", "text/html"), true},
@@ -102,7 +113,8 @@ TEST_F(UpdateCheck, ShowsTheWindowWhenTheVersionFileHoldsAnythingButOurVersion)
         {"ISO-8859-1 body with a letter above ASCII", textReply("2.6.0.0\xE9", "text/plain; charset=ISO-8859-1"), true},
         {"UTF-16LE", textReply(utf16le("2.6.0.0"), "text/plain; charset=UTF-16LE"), false},
         {"UTF-16 without mark is big-endian", textReply(utf16be("2.6.0.0"), "text/plain; charset=utf-16"), false},
-        {"UTF-16 with its byte-order mark", textReply("\xFF\xFE" + utf16le("2.6.0.0"), "text/plain; charset=utf-16"), true},
+        {"UTF-16 with its byte-order mark", textReply("\xFF\xFE" + utf16le("2.6.0.0"), "text/plain; charset=utf-16"),
+         true},
         {"UTF-16LE bytes read without a charset", reply("200 OK", "", utf16le("2.6.0.0")), true},
         {"an unknown charset", textReply("2.7.0.0", "text/plain; charset=x-martian"), false},
         {"an empty charset", textReply("2.7.0.0", "text/plain; charset="), false},
@@ -132,8 +144,10 @@ TEST_F(UpdateCheck, SendsOnePlainGetOfTheVersionFile)
     EXPECT_EQ(lines.takeFirst(), QStringLiteral("GET /qirvan.com.lastversion.txt HTTP/1.1"));
     lines.sort();
     // Only what the client sends of itself: no agent, cookie, credential or encoding.
-    EXPECT_EQ(lines, QStringList({QStringLiteral("Accept: */*"),
-                                  QStringLiteral("Host: 127.0.0.1:%1").arg(server.url().section(u':', 2).section(u'/', 0, 0))}));
+    EXPECT_EQ(
+        lines,
+        QStringList({QStringLiteral("Accept: */*"),
+                     QStringLiteral("Host: 127.0.0.1:%1").arg(server.url().section(u':', 2).section(u'/', 0, 0))}));
 }
 
 TEST_F(UpdateCheck, TheVersionFileIsOnTheProductSite)
@@ -216,8 +230,8 @@ TEST_F(UpdateCheck, TheWindowAnswersWhileTheServerHangsAndClosesAtOnce)
 TEST_F(UpdateCheck, AHugeVersionFileIsAnotherVersionAndIsNotReadToTheEnd)
 {
     const std::size_t size = 32 * 1024 * 1024;
-    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(size)
-                               + "\r\n\r\n",
+    LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(size) +
+                               "\r\n\r\n",
                            LocalHttpServer::Mode::Flood, size);
     QElapsedTimer clock;
     clock.start();
@@ -257,16 +271,29 @@ TEST_F(UpdateCheck, Timer1RunsOneCheckThreeSecondsAfterStart)
 
 TEST(UpdateBody, DecodedByTheCharsetOfItsContentType)
 {
-    struct Case { QByteArray body, contentType; std::optional<QString> text; };
+    struct Case {
+        QByteArray body, contentType;
+        std::optional<QString> text;
+    };
     const Case cases[] = {
         {"2.6.0.0", "", QStringLiteral("2.6.0.0")},
-        {"\xE9t\xE9", "text/plain", QStringLiteral("été")},   // one character per byte
+        {"\xE9t\xE9", "text/plain", QStringLiteral("été")}, // one character per byte
         {"\xC3\xA9", "text/plain; charset=UTF-8", QStringLiteral("é")},
-        {"\xEF\xBB\xBF" "2.6", "text/plain; charset=utf-8", QStringLiteral("\uFEFF2.6")},
+        {"\xEF\xBB\xBF"
+         "2.6",
+         "text/plain; charset=utf-8", QStringLiteral("\uFEFF2.6")},
         {"\xC7\xE1", "text/plain; charset=windows-1256", QStringLiteral("\u0627\u0644")},
         {QByteArray("2\0.\0", 4), "text/plain; charset=utf-16le", QStringLiteral("2.")},
-        {QByteArray("\0" "2\0.", 4), "text/plain; charset=utf-16", QStringLiteral("2.")},
-        {QByteArray("\xFF\xFE" "2\0", 4), "text/plain; charset=utf-16", QStringLiteral("\uFEFF" "2")},
+        {QByteArray("\0"
+                    "2\0.",
+                    4),
+         "text/plain; charset=utf-16", QStringLiteral("2.")},
+        {QByteArray("\xFF\xFE"
+                    "2\0",
+                    4),
+         "text/plain; charset=utf-16",
+         QStringLiteral("\uFEFF"
+                        "2")},
         {"2.6.0.0", "text/plain; charset=x-martian", std::nullopt},
         {"2.6.0.0", "text/plain; charset=", std::nullopt},
         {"2.6.0.0", "text/plain; charset=locale", std::nullopt},
@@ -296,7 +323,7 @@ TEST_F(UpdateWindowTest, TellsOfTheNewVersionAndOffersTheDownload)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(updateWindow()));
     QTest::mouseClick(updateWindow()->Image1, Qt::LeftButton);
     setLinkOpener({});
-    EXPECT_EQ(opened, QStringList(QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost)
-                                  + QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co-download")));
+    EXPECT_EQ(opened, QStringList(QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost) +
+                                  QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co-download")));
     EXPECT_FALSE(updateWindow()->isVisible());
 }

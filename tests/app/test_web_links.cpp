@@ -5,14 +5,13 @@
 #include "qirvan/BuildSettings.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
-
 
 namespace {
 
@@ -32,7 +31,7 @@ QString translate(const char *language)
 } // namespace
 
 class WebLinks : public WindowsFixture {
-protected:
+  protected:
     // Clicks a control of the main window the way the user does: in the middle of the part
     // that shows (a click zone may reach past the bottom of its strip).
     void click(const char *name)
@@ -77,7 +76,10 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
          mainWindow()->Panel5,
          {555, 0, 43, 41},
          "http://" + host(wikipediaHost) + QStringLiteral("/w/index.php?title=خاص%3Aبحث&search=") + raw},
-        {"SpeedButton103", mainWindow()->Panel5, {515, 0, 43, 41}, "https://" + host(facebookHost) + "/search.php?q=" + raw},
+        {"SpeedButton103",
+         mainWindow()->Panel5,
+         {515, 0, 43, 41},
+         "https://" + host(facebookHost) + "/search.php?q=" + raw},
         {"SpeedButton95", mainWindow()->Panel4, {2, 43, 96, 29}, translate("ar") + lines},
         {"SpeedButton96", mainWindow()->Panel4, {2, 75, 96, 29}, translate("fr") + lines},
         {"SpeedButton97", mainWindow()->Panel4, {2, 108, 96, 29}, translate("en") + lines},

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 class WordSuggestionsTest : public WindowsFixture {
-protected:
+  protected:
     void SetUp() override
     {
         setPreference(preferenceKeys::wordSuggestions, true);
@@ -24,7 +24,7 @@ protected:
     QStringList typeAndWait(const QString &keys)
     {
         type(keys);
-        QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 10000);
+        (void)QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 10000);
         return suggestions()->shownWords();
     }
 };

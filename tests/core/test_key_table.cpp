@@ -96,10 +96,13 @@ TEST(DefaultLayout, EachBoundValueCellHasItsKeyAsLabel)
 
 TEST(KeyBinding, FollowsTheFixedCells)
 {
-    struct Case { char16_t key; CellPos cell; };
+    struct Case {
+        char16_t key;
+        CellPos cell;
+    };
     const Case cases[] = {
-        {u'a', {1, 0}}, {u'e', {1, 8}}, {u'A', {1, 1}}, {u'E', {1, 9}},   {u'f', {3, 0}},
-        {u'J', {3, 9}}, {u'o', {5, 8}}, {u'T', {7, 9}}, {u'y', {9, 8}},   {u'z', {11, 0}},
+        {u'a', {1, 0}},  {u'e', {1, 8}},  {u'A', {1, 1}},  {u'E', {1, 9}},  {u'f', {3, 0}},
+        {u'J', {3, 9}},  {u'o', {5, 8}},  {u'T', {7, 9}},  {u'y', {9, 8}},  {u'z', {11, 0}},
         {u'Z', {11, 1}}, {u'?', {11, 2}}, {u',', {11, 3}}, {u';', {11, 4}}, {u'_', {11, 5}},
         {u'=', {11, 6}}, {u'+', {11, 7}}, {u'0', {15, 0}}, {u'9', {15, 9}},
     };
@@ -114,16 +117,44 @@ TEST(KeyLookup, DefaultLayoutYields)
 {
     KeyTable table;
     qirvan::setDefaultLayout(table);
-    struct Case { char16_t key; char16_t yields; };
+    struct Case {
+        char16_t key;
+        char16_t yields;
+    };
     const Case cases[] = {
-        {u'a', u'\u0627'}, {u'A', u'\u0623'}, {u'e', u'\u0639'}, {u'E', u'\u0639'}, {u'g', u'\u0639'},
-        {u'G', u'\u0639'}, {u'3', u'\u0639'}, {u'c', u'\u0634'}, {u'C', u'\u0634'}, {u'x', u'\u0635'},
-        {u'X', u'\u0635'}, {u'S', u'\u0635'}, {u'9', u'\u0635'}, {u'0', u'0'},      {u'=', u'\u064B'},
-        {u'+', u'\u0651'}, {u't', u'\u062A'}, {u'T', u'\u0637'}, {u'u', u'\u0649'}, {u'U', u'\u0626'},
+        {u'a', u'\u0627'},
+        {u'A', u'\u0623'},
+        {u'e', u'\u0639'},
+        {u'E', u'\u0639'},
+        {u'g', u'\u0639'},
+        {u'G', u'\u0639'},
+        {u'3', u'\u0639'},
+        {u'c', u'\u0634'},
+        {u'C', u'\u0634'},
+        {u'x', u'\u0635'},
+        {u'X', u'\u0635'},
+        {u'S', u'\u0635'},
+        {u'9', u'\u0635'},
+        {u'0', u'0'},
+        {u'=', u'\u064B'},
+        {u'+', u'\u0651'},
+        {u't', u'\u062A'},
+        {u'T', u'\u0637'},
+        {u'u', u'\u0649'},
+        {u'U', u'\u0626'},
         // not handled: back as typed
-        {u' ', u' '}, {u'\'', u'\''}, {u'.', u'.'}, {u'-', u'-'}, {u'\u00E9', u'\u00E9'},
-        {u'\u0628', u'\u0628'}, {u'\b', u'\b'}, {u'\r', u'\r'}, {u'@', u'@'}, {u'`', u'`'},
-        {u'{', u'{'}, {u'\xD83D', u'\xD83D'},
+        {u' ', u' '},
+        {u'\'', u'\''},
+        {u'.', u'.'},
+        {u'-', u'-'},
+        {u'\u00E9', u'\u00E9'},
+        {u'\u0628', u'\u0628'},
+        {u'\b', u'\b'},
+        {u'\r', u'\r'},
+        {u'@', u'@'},
+        {u'`', u'`'},
+        {u'{', u'{'},
+        {u'\xD83D', u'\xD83D'},
     };
     for (const Case &c : cases)
         EXPECT_EQ(qirvan::lookupKey(table, c.key), c.yields) << "key U+" << std::hex << int(c.key);

@@ -14,12 +14,15 @@ using qirvan::onScreenKeys;
 
 namespace {
 
-const OnScreenKey &key(int number) { return onScreenKeys()[static_cast<std::size_t>(number - 1)]; }
+const OnScreenKey &key(int number)
+{
+    return onScreenKeys()[static_cast<std::size_t>(number - 1)];
+}
 
 bool overlap(const OnScreenKey &a, const OnScreenKey &b)
 {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
-           && b.top < a.top + a.height;
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
 }
 
 } // namespace

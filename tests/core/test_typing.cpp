@@ -24,18 +24,19 @@ TEST(TypingRule, WhatEachKindOfKeyDoes)
         {true, u's', {TypedKeyAction::Insert, u"\u0633"}},
         {true, u'\'', {TypedKeyAction::ChangeLastLetter, {}}},
         {true, u'u', {TypedKeyAction::ChangeLastLetter, {}}},
-        {true, u'g', {}},                  // empty cell: the key itself
-        {true, u'!', {}},                  // not a bound key
-        {true, u'\u0628', {}},             // Arabic typed on an Arabic layout
-        {true, 8, {}},                     // backspace
-        {true, 13, {}},                    // return
+        {true, u'g', {}},      // empty cell: the key itself
+        {true, u'!', {}},      // not a bound key
+        {true, u'\u0628', {}}, // Arabic typed on an Arabic layout
+        {true, 8, {}},         // backspace
+        {true, 13, {}},        // return
         {true, u'm', {TypedKeyAction::Insert, u"\U0001EE01"}},
         {true, u'j', {TypedKeyAction::Insert, u"\U0001F600"}},
         {false, u'b', {}},
         {false, u'\'', {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(qirvan::typedKey(table, c.on, c.key), c.result) << "key U+" << std::hex << int(c.key) << " on=" << c.on;
+        EXPECT_EQ(qirvan::typedKey(table, c.on, c.key), c.result)
+            << "key U+" << std::hex << int(c.key) << " on=" << c.on;
 }
 
 TEST(TypingRule, FirstCharacterKeepsSurrogatePairsWhole)

@@ -12,28 +12,33 @@ TEST(Version, VersionFileIsNamedAfterTheSiteHost)
 
 TEST(Version, OnlyTheExactVersionTextIsOurs)
 {
-    struct Case { std::u16string fetched; bool other; };
+    struct Case {
+        std::u16string fetched;
+        bool other;
+    };
     const Case cases[] = {
         {u"2.6.0.0", false},
-        {u"2.6.0.0\r\n", true},       // a line break after it
+        {u"2.6.0.0\r\n", true}, // a line break after it
         {u"2.6.0.0\n", true},
-        {u" 2.6.0.0", true},          // not trimmed
-        {u"\uFEFF2.6.0.0", true},     // a byte-order mark before it
-        {u"2.6.0.1", true},           // newer
-        {u"2.5.5.5", true},           // older offers the update just the same
+        {u" 2.6.0.0", true},      // not trimmed
+        {u"\uFEFF2.6.0.0", true}, // a byte-order mark before it
+        {u"2.6.0.1", true},       // newer
+        {u"2.5.5.5", true},       // older offers the update just the same
         {u"2.6.0", true},
         {u"", true},
         {u"<html>Not Found</html>", true},
-        {u"2\uFF0E6.0.0", true},      // a look-alike full stop
+        {u"2\uFF0E6.0.0", true}, // a look-alike full stop
     };
     for (const auto &c : cases)
-        EXPECT_EQ(qirvan::offersOtherVersion(c.fetched), c.other)
-            << std::string(c.fetched.begin(), c.fetched.end());
+        EXPECT_EQ(qirvan::offersOtherVersion(c.fetched), c.other) << std::string(c.fetched.begin(), c.fetched.end());
 }
 
 TEST(Version, CharsetOfContentType)
 {
-    struct Case { const char *contentType; std::optional<std::string> charset; };
+    struct Case {
+        const char *contentType;
+        std::optional<std::string> charset;
+    };
     const Case cases[] = {
         {"text/plain", std::nullopt},
         {"", std::nullopt},

@@ -23,11 +23,16 @@ struct Colours {
 Colours coloursFor(FaceStyle style)
 {
     switch (style) {
-    case FaceStyle::LightRed: return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#c8102e"};
-    case FaceStyle::LightGrey: return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#353a42"};
-    case FaceStyle::Dark: return {"#686e79", "#3a3e46", "#1e2025", "#121316", "#d4d8df"};
-    case FaceStyle::Brown: return {"#9a6540", "#623b20", "#3b2212", "#26150a", "#fbead0"};
-    case FaceStyle::Beige: return {"#fbf3dd", "#dfcfa4", "#b19d6b", "#6f5f3a", "#3a2d1e"};
+    case FaceStyle::LightRed:
+        return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#c8102e"};
+    case FaceStyle::LightGrey:
+        return {"#ffffff", "#d9dce2", "#a3a9b3", "#5d6470", "#353a42"};
+    case FaceStyle::Dark:
+        return {"#686e79", "#3a3e46", "#1e2025", "#121316", "#d4d8df"};
+    case FaceStyle::Brown:
+        return {"#9a6540", "#623b20", "#3b2212", "#26150a", "#fbead0"};
+    case FaceStyle::Beige:
+        return {"#fbf3dd", "#dfcfa4", "#b19d6b", "#6f5f3a", "#3a2d1e"};
     }
     return {};
 }
@@ -284,8 +289,7 @@ void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const 
     drawCentred(p, symbol, font, symbolBox.center());
 
     // Digit keys type ASCII digits: the small Latin figure in the corner says so.
-    if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669
-        && key.text.size() == 1) {
+    if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669 && key.text.size() == 1) {
         const QString ascii(QChar(key.text[0]));
         p.setPen(asciiHint);
         p.setFont(faceFont(false, 9, false));
@@ -310,7 +314,8 @@ QRectF symbolExtent(const OnScreenKey &key, const QString &symbol, const QRectF 
         return {box.center().x() - box.width() * 0.21, box.center().y() - 2, box.width() * 0.42, 4};
     case FaceSymbol::BarLow:
         return {box.center().x() - box.width() * 0.25, box.top() + box.height() * 0.78 - 2, box.width() * 0.5, 4};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -419,13 +424,27 @@ void paintKeyFace(QPainter &p, const QRectF &rect, const OnScreenKey &key, KeyFa
         drawLatinHint(p, key, hintLayout);
 
     switch (key.symbolKind) {
-    case FaceSymbol::Text: drawText(p, key, symbol, box, symbolBox); break;
-    case FaceSymbol::Mark: drawMark(p, symbol, symbolBox); break;
-    case FaceSymbol::BarMiddle: drawBar(p, symbolBox, 0.5, 0.42, ink); break;
-    case FaceSymbol::BarLow: drawBar(p, symbolBox, 0.78, 0.5, ink); break;
-    case FaceSymbol::Cross: drawCross(p, box, ink); break;
-    case FaceSymbol::BackspaceArrow: drawBackspaceArrow(p, box, letterOnDark); break;
-    case FaceSymbol::ReturnArrow: drawReturn(p, box, symbol, letterOnDark); break;
+    case FaceSymbol::Text:
+        drawText(p, key, symbol, box, symbolBox);
+        break;
+    case FaceSymbol::Mark:
+        drawMark(p, symbol, symbolBox);
+        break;
+    case FaceSymbol::BarMiddle:
+        drawBar(p, symbolBox, 0.5, 0.42, ink);
+        break;
+    case FaceSymbol::BarLow:
+        drawBar(p, symbolBox, 0.78, 0.5, ink);
+        break;
+    case FaceSymbol::Cross:
+        drawCross(p, box, ink);
+        break;
+    case FaceSymbol::BackspaceArrow:
+        drawBackspaceArrow(p, box, letterOnDark);
+        break;
+    case FaceSymbol::ReturnArrow:
+        drawReturn(p, box, symbol, letterOnDark);
+        break;
     case FaceSymbol::ClearDisc: {
         const qreal d = std::min(cap.width(), cap.height());
         const QRectF ring(cap.center().x() - d * 0.34, cap.center().y() - d * 0.34, d * 0.68, d * 0.68);
@@ -452,7 +471,10 @@ KeyButton::KeyButton(const OnScreenKey &key, QWidget *parent) : QAbstractButton(
     setGeometry(key.left, key.top, key.width, key.height);
 }
 
-QSize KeyButton::sizeHint() const { return {key_.width, key_.height}; }
+QSize KeyButton::sizeHint() const
+{
+    return {key_.width, key_.height};
+}
 
 void KeyButton::setLatinHint(const QString &keys)
 {

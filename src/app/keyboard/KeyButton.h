@@ -24,7 +24,7 @@ void paintKeyFace(QPainter &painter, const QRectF &rect, const qirvan::OnScreenK
 // while held. It never takes the focus and acts once, on release.
 class KeyButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     explicit KeyButton(const qirvan::OnScreenKey &key, QWidget *parent = nullptr);
     const qirvan::OnScreenKey &key() const { return key_; }
     QSize sizeHint() const override;
@@ -35,10 +35,10 @@ public:
     const QString &latinHint() const { return latinHint_; }
     void setLatinHint(const QString &keys);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     const qirvan::OnScreenKey &key_;
     QString latinHint_;
 };

@@ -46,5 +46,6 @@ void KeyboardPicture::paintEvent(QPaintEvent *event)
     if (cache_.isNull() || cache_.size() != size() * dpr || cache_.devicePixelRatio() != dpr || cachedAt_ != pos())
         render(dpr);
     QPainter p(this);
-    p.drawPixmap(QRectF(event->rect()), cache_, QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
+    p.drawPixmap(QRectF(event->rect()), cache_,
+                 QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
 }

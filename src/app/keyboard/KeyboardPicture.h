@@ -9,13 +9,13 @@
 // those follow the editable key table, and the keys above draw them.
 class KeyboardPicture : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit KeyboardPicture(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void render(qreal devicePixelRatio);
     QPixmap cache_;
     QPoint cachedAt_;

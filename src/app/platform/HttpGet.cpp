@@ -66,18 +66,14 @@ const Curl *loadCurl()
         };
         static Curl curl;
         decltype(&curl_global_init) globalInit = nullptr;
-        const bool resolved = symbol("curl_global_init", globalInit) && symbol("curl_easy_init", curl.easy_init)
-                              && symbol("curl_easy_setopt", curl.easy_setopt)
-                              && symbol("curl_easy_perform", curl.easy_perform)
-                              && symbol("curl_easy_getinfo", curl.easy_getinfo)
-                              && symbol("curl_easy_cleanup", curl.easy_cleanup)
-                              && symbol("curl_multi_init", curl.multi_init)
-                              && symbol("curl_multi_add_handle", curl.multi_add_handle)
-                              && symbol("curl_multi_remove_handle", curl.multi_remove_handle)
-                              && symbol("curl_multi_perform", curl.multi_perform)
-                              && symbol("curl_multi_poll", curl.multi_poll)
-                              && symbol("curl_multi_info_read", curl.multi_info_read)
-                              && symbol("curl_multi_cleanup", curl.multi_cleanup);
+        const bool resolved =
+            symbol("curl_global_init", globalInit) && symbol("curl_easy_init", curl.easy_init) &&
+            symbol("curl_easy_setopt", curl.easy_setopt) && symbol("curl_easy_perform", curl.easy_perform) &&
+            symbol("curl_easy_getinfo", curl.easy_getinfo) && symbol("curl_easy_cleanup", curl.easy_cleanup) &&
+            symbol("curl_multi_init", curl.multi_init) && symbol("curl_multi_add_handle", curl.multi_add_handle) &&
+            symbol("curl_multi_remove_handle", curl.multi_remove_handle) &&
+            symbol("curl_multi_perform", curl.multi_perform) && symbol("curl_multi_poll", curl.multi_poll) &&
+            symbol("curl_multi_info_read", curl.multi_info_read) && symbol("curl_multi_cleanup", curl.multi_cleanup);
         if (!resolved || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return nullptr;
         return &curl;
@@ -196,8 +192,8 @@ std::optional<QString> decodeBody(const QByteArray &body, const QByteArray &cont
     // Without a byte-order mark, UTF-16 and UTF-32 are big-endian on the wire.
     if (name == "utf-16" && !startsWith(body, "\xFE\xFF") && !startsWith(body, "\xFF\xFE"))
         name = "utf-16be";
-    if (name == "utf-32" && !startsWith(body, std::string_view("\x00\x00\xFE\xFF", 4))
-        && !startsWith(body, std::string_view("\xFF\xFE\x00\x00", 4)))
+    if (name == "utf-32" && !startsWith(body, std::string_view("\x00\x00\xFE\xFF", 4)) &&
+        !startsWith(body, std::string_view("\xFF\xFE\x00\x00", 4)))
         name = "utf-32be";
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid())

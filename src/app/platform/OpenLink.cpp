@@ -29,4 +29,7 @@ void OpenLinkRow(int row, int part)
     OpenLink(QString::fromStdU16String(qirvan::linkPrefix(qirvan::link(row, part))));
 }
 
-void setLinkOpener(LinkOpener o) { opener() = std::move(o); }
+void setLinkOpener(LinkOpener o)
+{
+    opener() = std::move(o);
+}
