@@ -9,7 +9,7 @@ LinkButton::LinkButton(QWidget *parent, const char *name, QRect geometry, const 
     : QAbstractButton(parent), picture_(picture)
 {
     if (!picture.isEmpty())
-        natural_ = QSvgRenderer(picture).defaultSize();
+        natural_ = svgRenderer(picture).defaultSize();
     setObjectName(QLatin1String(name));
     setAttribute(Qt::WA_Hover); // repaint on enter and leave
     setFocusPolicy(Qt::NoFocus);

@@ -4,12 +4,25 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <map>
+#include <memory>
+
+QSvgRenderer &svgRenderer(const QString &resource)
+{
+    // Our pictures never change while the program runs: each is read once, when first drawn.
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    auto &renderer = renderers[resource];
+    if (!renderer)
+        renderer = std::make_unique<QSvgRenderer>(resource);
+    return *renderer;
+}
+
 QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio, bool keepAspectRatio)
 {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
+    QSvgRenderer &renderer = svgRenderer(resource);
     QPainter painter(&pixmap);
     QRectF target(QPointF(0, 0), QSizeF(size));
     if (keepAspectRatio && !renderer.viewBoxF().isEmpty()) {

@@ -31,5 +31,10 @@ class Picture : public QWidget {
     bool keepAspectRatio_ = false;
 };
 
+class QSvgRenderer;
+
+// The parsed picture of an SVG resource, read once and kept.
+QSvgRenderer &svgRenderer(const QString &resource);
+
 // Renders an SVG resource into a pixmap of the given logical size at the given ratio.
 QPixmap renderSvg(const QString &resource, QSize size, qreal devicePixelRatio, bool keepAspectRatio = false);

@@ -67,24 +67,34 @@ QFont faceFont(bool arabic, qreal pixelSize, bool bold)
     return f;
 }
 
-// The exact ink of a text drawn at the origin, marks included. Outlines are costly to
-// extract and every face asks for its own more than once (the key and the keyboard
-// picture beneath it), so each answer is kept.
+// The ink of a text drawn at the origin, marks included: the union of its shaped glyphs'
+// boxes, which the font gives without its outlines being drawn (outlines for every face
+// cost a sixth of the start). Every face asks for its own more than once (the key and the
+// keyboard picture beneath it), so each answer is kept.
 QRectF inkOf(const QString &text, const QFont &font)
 {
     static std::map<std::pair<QString, QString>, QRectF> inks;
     auto key = std::make_pair(text, font.key());
     if (const auto it = inks.find(key); it != inks.end())
         return it->second;
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    return inks.emplace(std::move(key), path.boundingRect()).first->second;
+    // A lone combining mark has no box of its own to the font: its outline says where it is.
+    const bool loneMark = text.size() == 1 && text[0].category() == QChar::Mark_NonSpacing;
+    QRectF ink;
+    if (loneMark) {
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        ink = path.boundingRect();
+    } else {
+        ink = QFontMetricsF(font).tightBoundingRect(text);
+    }
+    return inks.emplace(std::move(key), ink).first->second;
 }
 
 // The largest font up to pixelSize whose ink fits in box. Unhinted outlines scale with
-// the pixel size, so one measure gives the size; a second check absorbs rounding. Each
-// face is asked for the same fit by the key and by the keyboard picture beneath it, so
-// the answers are kept.
+// the pixel size, so the measure at the size asked for gives the size that fits. Every
+// size costs the font system a lookup of its own, so sizes from 12 pixels up go by two:
+// a start that tried sizes one by one paid for dozens. Each face is asked for the same
+// fit by the key and by the keyboard picture beneath it, so the answers are kept.
 QFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, bool bold = false)
 {
     using Key = std::tuple<QString, bool, int, int, int, bool>;
@@ -93,19 +103,16 @@ QFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, 
     if (const auto it = fitted.find(key); it != fitted.end())
         return it->second;
 
-    QFont f = faceFont(arabic, pixelSize, bold);
-    const QRectF ink = inkOf(text, f);
-    if (ink.width() > box.width() || ink.height() > box.height()) {
-        const qreal scale = std::min(box.width() / std::max<qreal>(ink.width(), 1e-3),
-                                     box.height() / std::max<qreal>(ink.height(), 1e-3));
-        int size = std::max(7, int(f.pixelSize() * scale));
-        f.setPixelSize(size);
-        for (QRectF r = inkOf(text, f); size > 7 && (r.width() > box.width() || r.height() > box.height());
-             r = inkOf(text, f))
-            f.setPixelSize(--size);
-    }
-    fitted.emplace(key, f);
-    return f;
+    const QFont asked = faceFont(arabic, pixelSize, bold);
+    const QRectF ink = inkOf(text, asked);
+    const qreal scale =
+        std::min(box.width() / std::max<qreal>(ink.width(), 1e-3), box.height() / std::max<qreal>(ink.height(), 1e-3));
+    if (scale >= 1)
+        return fitted.emplace(key, asked).first->second;
+    int size = std::max(7, int(std::floor(asked.pixelSize() * scale)));
+    if (size >= 12)
+        size -= size % 2;
+    return fitted.emplace(key, faceFont(arabic, size, bold)).first->second;
 }
 
 // Draws text with its ink centred on centre: letters with and without dots or tails all

@@ -36,7 +36,6 @@ void KeyboardPicture::render(qreal devicePixelRatio)
         p.setBrush(QColor(10, 14, 60, 90));
         const qreal radius = std::clamp(std::min(r.width(), r.height()) / 5.0, 2.0, 5.0);
         p.drawRoundedRect(r.translated(0.0, 1.2).adjusted(-0.3, 0, 0.3, 0.4), radius, radius);
-        paintKeyFace(p, r, key);
     }
 }
 
