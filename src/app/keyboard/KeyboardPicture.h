@@ -3,10 +3,9 @@
 #include <QPixmap>
 #include <QWidget>
 
-// The picture of the whole keyboard at rest beneath the keys: the case and every key's
-// face, drawn from the key table at the keys' places in the parent panel. Drawn once per
-// size and device pixel ratio; painting only copies it. The faces carry no Latin keys:
-// those follow the editable key table, and the keys above draw them.
+// The keyboard's case beneath the keys: its blue body and the shadow under every key, at
+// the keys' places in the parent panel. The keys above draw their own faces, which cover
+// the rest. Drawn once per size and device pixel ratio; painting only copies it.
 class KeyboardPicture : public QWidget {
     Q_OBJECT
   public:
