@@ -1,11 +1,12 @@
 #include "KeyboardPicture.h"
 
-#include "KeyButton.h"
 #include "OnScreenKeys.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 KeyboardPicture::KeyboardPicture(QWidget *parent) : QWidget(parent)
 {
