@@ -1,6 +1,7 @@
 #include "KeyTableModel.h"
 
 #include "Session.h"
+#include "Utf8.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -15,21 +16,6 @@ constexpr std::size_t shownUnits = 32;
 // Longer cells are shown by their head and not edited in the grid: an editor holding the
 // head would write it back over the whole cell.
 constexpr std::size_t editableUnits = 4096;
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-// The first units of a text, never cutting a surrogate pair in two.
-std::u16string_view head(std::u16string_view text, std::size_t units)
-{
-    if (text.size() <= units)
-        return text;
-    if (units > 0 && isHighSurrogate(text[units - 1]))
-        --units;
-    return text.substr(0, units);
-}
 
 QString toQString(std::u16string_view text)
 {
@@ -65,9 +51,9 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
         return {};
     const std::u16string_view cell = session_.keyTable().cell(index.column(), index.row());
     if (role == Qt::DisplayRole)
-        return toQString(head(cell, shownUnits));
+        return toQString(qirvan::textHead(cell, shownUnits));
     if (role == Qt::EditRole)
-        return toQString(head(cell, editableUnits));
+        return toQString(qirvan::textHead(cell, editableUnits));
     return {};
 }
 

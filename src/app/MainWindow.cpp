@@ -364,15 +364,19 @@ void MainWindow::buildWebLinks()
         connect(pic, &Picture::clicked, this, guarded([this, row = row] { openLink(row); }));
 }
 
+void MainWindow::appendDisplayedLines(qirvan::UrlBuilder &url) const
+{
+    // A blank text sends nothing; otherwise lines are laid out only as far as the URL has
+    // room for them.
+    if (!qirvan::isBlankText(Memo1->text().toStdU16String()))
+        Memo1->visitDisplayedLines([&url](const QString &line) { return url.appendLine(line.toStdU16String()); });
+}
+
 QString MainWindow::encodedDisplayedLines() const
 {
-    const std::u16string whole = Memo1->text().toStdU16String();
-    if (qirvan::isBlankText(whole))
-        return {}; // the lines are not looked at
-    std::vector<std::u16string> lines;
-    for (const QString &line : Memo1->displayedLines())
-        lines.push_back(line.toStdU16String());
-    return QString::fromStdU16String(qirvan::joinDisplayedLines(whole, lines));
+    qirvan::UrlBuilder lines(u"");
+    appendDisplayedLines(lines);
+    return QString::fromStdU16String(lines.url());
 }
 
 void MainWindow::openLink(int row)
@@ -384,9 +388,7 @@ void MainWindow::openLink(int row)
         url.append(Memo1->text().toStdU16String());
         break;
     case qirvan::Appended::DisplayedLines:
-        // Lines are laid out only as far as the URL has room for them.
-        if (!qirvan::isBlankText(Memo1->text().toStdU16String()))
-            Memo1->visitDisplayedLines([&url](const QString &line) { return url.appendLine(line.toStdU16String()); });
+        appendDisplayedLines(url);
         break;
     case qirvan::Appended::Nothing:
         break;

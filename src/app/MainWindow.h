@@ -14,6 +14,10 @@ class SuggestionList;
 class WordSuggestions;
 class TextArea;
 
+namespace qirvan {
+class UrlBuilder;
+}
+
 // The main window (object name "frmMain"): the text area, the toolbar, the translate
 // column, the on-screen keyboard and the link strip. It types through the session and
 // asks the application for the other windows.
@@ -83,6 +87,7 @@ class MainWindow : public QWidget {
     void buildWebLinks();
     void buildOnScreenKeyboard();
     void startUpdateTimer();
+    void appendDisplayedLines(qirvan::UrlBuilder &url) const;
     void buildTextMenu();
 
     Session &session_;

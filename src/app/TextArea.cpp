@@ -278,18 +278,17 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     std::vector<qirvan::TypedKey> results;
     results.reserve(std::size_t(typed.size()));
     bool wordKeys = true;
+    bool changesEnd = false;
     for (QChar c : typed) {
-        results.push_back(typingRule_(c.unicode()));
-        wordKeys = wordKeys && isWordKey(c) && results.back().action != qirvan::TypedKeyAction::InsertAsTyped;
+        const qirvan::TypedKey &result = results.emplace_back(typingRule_(c.unicode()));
+        wordKeys = wordKeys && isWordKey(c) && result.action != qirvan::TypedKeyAction::InsertAsTyped;
+        changesEnd = changesEnd || result.action == qirvan::TypedKeyAction::ChangeLastLetter;
     }
     const QTextCursor before = textCursor();
     const bool atEnd = before.position() == document()->characterCount() - 1;
     const int start = wordKeys_.isEmpty() ? before.selectionStart() : wordStart_;
     // The apostrophe changes the end of the whole text: part of the word only when the
     // word is being typed there.
-    const bool changesEnd = std::any_of(results.begin(), results.end(), [](const qirvan::TypedKey &r) {
-        return r.action == qirvan::TypedKeyAction::ChangeLastLetter;
-    });
     if (changesEnd && (!atEnd || before.hasSelection()))
         wordKeys = false;
     if (!wordKeys)

@@ -28,7 +28,7 @@ void setUpdateCheckUrl(const QString &url)
     urlOverride() = url;
 }
 
-bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> *cancel)
+bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> &cancel)
 {
     try {
         const auto reply = HttpGet(url, qirvan::versionBodyLimit, cancel);
@@ -64,7 +64,7 @@ void UpdateChecker::start()
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     // The worker keeps its own copies: it touches nothing of the checker's.
     thread_ = QThread::create([url = updateCheckUrl(), cancel = cancel_, self = this] {
-        const bool offered = versionFileOffersUpdate(url, cancel.get());
+        const bool offered = versionFileOffersUpdate(url, *cancel);
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(

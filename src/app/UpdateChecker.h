@@ -16,7 +16,7 @@ void setUpdateCheckUrl(const QString &url);
 // Whether the version file at that address offers another version than ours. Blocks for
 // the length of one GET (its time-outs bound it); every failure counts as "no". Raising
 // the cancel flag ends it early, with "no".
-bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> *cancel = nullptr);
+bool versionFileOffersUpdate(const QString &url, const std::atomic<bool> &cancel);
 
 // The update check: one GET of the version file in a worker thread, so the window never
 // waits for the server. The answer comes back on the owner's thread.

@@ -272,15 +272,6 @@ int32_t readCount(ByteSource &src)
     return *value;
 }
 
-// The first character of a cell: one code unit, or a whole surrogate pair, so the
-// cut never leaves half a character that no UTF-8 file can hold.
-size_t firstCharacterLength(std::u16string_view cell)
-{
-    if (cell.size() >= 2 && isHighSurrogate(cell[0]) && isLowSurrogate(cell[1]))
-        return 2;
-    return std::min<size_t>(cell.size(), 1);
-}
-
 void readTable(KeyTable &table, ByteSource &src)
 {
     src.skipByteOrderMark();
@@ -320,7 +311,7 @@ void writeTable(KeyTable &table, const std::function<void(std::string &)> &flush
     for (int c = 0; c < table.columnCount(); ++c) {
         for (int r = 0; r < table.rowCount(); ++r) {
             const std::u16string_view cell = table.cell(c, r);
-            if (const size_t keep = firstCharacterLength(cell); keep < cell.size())
+            if (const size_t keep = firstCharacter(cell).size(); keep < cell.size())
                 table.setCell(c, r, cell.substr(0, keep));
             appendUtf8(out, table.cell(c, r));
             out += "\r\n";

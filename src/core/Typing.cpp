@@ -1,13 +1,8 @@
 #include "Typing.h"
 
-namespace qirvan {
+#include "Utf8.h"
 
-std::u16string_view firstCharacter(std::u16string_view text)
-{
-    if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
-        return text.substr(0, 2);
-    return text.substr(0, text.empty() ? 0 : 1);
-}
+namespace qirvan {
 
 TypedKey typedKey(const KeyTable &table, bool transliterating, char16_t key)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyTable.h"
+#include "Utf8.h"
 
 #include <string>
 
@@ -23,8 +24,5 @@ struct TypedKey {
 // bound key types the first character of its value cell (a key whose cell is empty
 // types itself), and a key that yields the apostrophe changes the last letter.
 TypedKey typedKey(const KeyTable &table, bool transliterating, char16_t key);
-
-// The first whole character of a text: one code unit, or two for a surrogate pair.
-std::u16string_view firstCharacter(std::u16string_view text);
 
 } // namespace qirvan

@@ -93,6 +93,13 @@ bool isLowSurrogate(char16_t u)
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
+std::u16string_view firstCharacter(std::u16string_view text)
+{
+    if (text.size() >= 2 && isHighSurrogate(text[0]) && isLowSurrogate(text[1]))
+        return text.substr(0, 2);
+    return text.substr(0, std::min<std::size_t>(text.size(), 1));
+}
+
 std::u16string_view textHead(std::u16string_view text, std::size_t maxUnits)
 {
     if (maxUnits >= text.size())

@@ -12,6 +12,9 @@ bool isLowSurrogate(char16_t u);
 // The first maxUnits code units of the text, one fewer where the cut would fall between
 // the two halves of a surrogate pair: what a cell's drawing shows of a long text.
 std::u16string_view textHead(std::u16string_view text, std::size_t maxUnits);
+// The first whole character of a text: one code unit, or both halves of a surrogate pair
+// (a lone half stays one unit); empty for an empty text.
+std::u16string_view firstCharacter(std::u16string_view text);
 
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD.
 std::u16string decodeUtf8(std::string_view s);

@@ -41,7 +41,6 @@ size_t writeBody(char *data, size_t size, size_t count, void *userdata)
 struct Curl {
     decltype(&curl_easy_init) easy_init = nullptr;
     decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;
@@ -68,9 +67,9 @@ const Curl *loadCurl()
         decltype(&curl_global_init) globalInit = nullptr;
         const bool resolved =
             symbol("curl_global_init", globalInit) && symbol("curl_easy_init", curl.easy_init) &&
-            symbol("curl_easy_setopt", curl.easy_setopt) && symbol("curl_easy_perform", curl.easy_perform) &&
-            symbol("curl_easy_getinfo", curl.easy_getinfo) && symbol("curl_easy_cleanup", curl.easy_cleanup) &&
-            symbol("curl_multi_init", curl.multi_init) && symbol("curl_multi_add_handle", curl.multi_add_handle) &&
+            symbol("curl_easy_setopt", curl.easy_setopt) && symbol("curl_easy_getinfo", curl.easy_getinfo) &&
+            symbol("curl_easy_cleanup", curl.easy_cleanup) && symbol("curl_multi_init", curl.multi_init) &&
+            symbol("curl_multi_add_handle", curl.multi_add_handle) &&
             symbol("curl_multi_remove_handle", curl.multi_remove_handle) &&
             symbol("curl_multi_perform", curl.multi_perform) && symbol("curl_multi_poll", curl.multi_poll) &&
             symbol("curl_multi_info_read", curl.multi_info_read) && symbol("curl_multi_cleanup", curl.multi_cleanup);
@@ -89,16 +88,14 @@ constexpr int cancelPollMs = 20;
 
 // Runs the transfer to its end, or until the flag is raised. Gives libcurl's result, or
 // CURLE_ABORTED_BY_CALLBACK when cancelled.
-CURLcode perform(const Curl &api, CURL *easy, const std::atomic<bool> *cancel)
+CURLcode perform(const Curl &api, CURL *easy, const std::atomic<bool> &cancel)
 {
-    if (!cancel)
-        return api.easy_perform(easy);
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(api.multi_init(), api.multi_cleanup);
     if (!multi || api.multi_add_handle(multi.get(), easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     for (;;) {
-        if (cancel->load())
+        if (cancel.load())
             break;
         int running = 0;
         if (api.multi_perform(multi.get(), &running) != CURLM_OK) {
@@ -129,7 +126,7 @@ bool startsWith(const QByteArray &body, std::string_view prefix)
 
 } // namespace
 
-std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes, const std::atomic<bool> *cancel)
+std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes, const std::atomic<bool> &cancel)
 {
     const Curl *api = loadCurl();
     if (!api)
@@ -162,7 +159,7 @@ std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes, c
         return std::nullopt;
 
     const CURLcode result = perform(*api, curl, cancel);
-    if (cancel && cancel->load())
+    if (cancel.load())
         return std::nullopt;
     long status = 0;
     if (api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 || status > 299)

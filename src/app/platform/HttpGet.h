@@ -28,8 +28,7 @@ inline constexpr long httpTotalTimeoutMs = 4000;   // the whole request
 // maxBodyBytes stops the transfer; the reply is then marked overLimit. Raising the
 // cancel flag, from any thread, ends the transfer within a few tens of milliseconds and
 // gives nothing.
-std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes,
-                                 const std::atomic<bool> *cancel = nullptr);
+std::optional<HttpReply> HttpGet(const QString &url, std::size_t maxBodyBytes, const std::atomic<bool> &cancel);
 
 // The body as text, by the charset its Content-Type names, or ISO-8859-1 (one
 // character per byte) when it names none. Nothing for a charset we do not know. A
