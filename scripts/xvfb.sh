@@ -10,7 +10,8 @@ qirvan_start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   QIRVAN_XVFB_PID=$!
   for _ in $(seq 200); do
-    if grep -qx '[0-9][0-9]*' "$numfile" 2>/dev/null; then
+    # The number is whole once its line ends.
+    if [ "$(wc -l <"$numfile" 2>/dev/null)" = 1 ] && grep -qx '[0-9][0-9]*' "$numfile"; then
       export DISPLAY=":$(cat "$numfile")"
       rm -f "$numfile"
       xdpyinfo >/dev/null 2>&1 && return 0

@@ -76,7 +76,8 @@ qirvan_wait_window() {
 # Starts the program and waits until its main window is mapped and focused; sets
 # QIRVAN_PID, QIRVAN_WID and the client area's place on the screen, QIRVAN_X, QIRVAN_Y.
 qirvan_launch() {
-  qirvan_start_xvfb
+  # A test that starts the program again keeps its X server.
+  [ -n "${QIRVAN_XVFB_PID:-}" ] && kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null || qirvan_start_xvfb
   "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
   QIRVAN_PID=$!
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
