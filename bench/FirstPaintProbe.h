@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The start-up probes' clock: the time from the launcher's exec (its wall-clock reading in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Accuracy of the word suggestions: for each line "latin TAB arabic[|arabic...]" of a
 # list, is an expected word the first suggestion (top-1), or among the first five (top-5)?
 # Lines starting with # are comments. Prints the misses, then the two figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for bench/startup.sh: an empty Qt Widgets window of the main window's size
 // (835 × 552), timed by the same clock as startup_probe.cpp.
 #include "FirstPaintProbe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word suggestions after a key: the Latin word so far (4, 8, 12 and 64 keys) against the
 // real dictionary and common-word list. Loading them is timed once, with the resident
 // memory it adds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hot paths of typing: an on-screen key (appendText) and a typed key through the
 // typing rule, against Qt's own insertion and against re-setting the whole text.
 #include "Application.h"

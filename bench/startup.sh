@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time: from exec to the end of the main window's first paint, on a real X
 # server (a virtual one when there is no display), next to the floor: an empty Qt
 # Widgets window of the same size, timed the same way. The two probes run interleaved,

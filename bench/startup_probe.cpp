@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up sequence and prints the time from exec to its main window's
 // first painted frame (see FirstPaintProbe.h). Used by bench/startup.sh.
 #include "Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes either load or give a French error, never a crash, a hang or a leak; and
 // whatever loads saves to a file that loads back to the very same cells.
 #include "Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word-suggestion search on any keys, through any key table, with any learned-words
 // file: never a crash, a hang, a leak or a blow-up, and the answer keeps its promises
 // (at most `max` distinct, non-empty words, learned picks first). The learned-words file

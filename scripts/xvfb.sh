@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced: starts a virtual X server and exports DISPLAY. The caller stops it (its pid is
 # in QIRVAN_XVFB_PID). The server picks a free display itself and says which once it
 # accepts connections, so two runs never race for one display. The first argument is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading keyboard files: the default table and a 1000 × 1000 table, the
 // largest a file may hold.
 #include "KeyboardFile.h"

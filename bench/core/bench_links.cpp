@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the search and translate URLs for a long text: what a click on a search or
 // translate button costs before anything reaches the browser.
 #include "Links.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fonts.h"
 
 QFont fontOf(const QStringList &families, int pixelSize, bool bold)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qirvan-words: the word suggestions on the command line. One Latin word a line in,
 // one line of Arabic words out, tab-separated, best first.
 #include "ArabiziWords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line (qirvan [fichier.clav], --help, --version) and Qt's French texts.
 // The error box shows "...n'existe pas!" as it is: no full stop after "!".
 #include "CommandLine.h"

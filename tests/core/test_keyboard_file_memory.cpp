@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much memory loading a keyboard file takes: the heap is counted by replacing the
 // global operator new of this test program.
 #include "KeyboardFile.h"

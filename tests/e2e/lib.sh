@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: the real program in a virtual X server.
 # Usage: source lib.sh; qirvan_launch /path/to/qirvan
 #

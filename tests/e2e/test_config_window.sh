@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The configuration window in the real program: opened with a click on the toolbar, the
 # default table saved through the real save dialog under a typed name, and the file's
 # bytes compared with the 531 bytes a default keyboard file holds.

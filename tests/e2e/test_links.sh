@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a real X server hands its links to the desktop, whose $BROWSER
 # writes down every URL it is given. Types a text, clicks real buttons at their places,
 # asks the window to close, and reads what the "browser" got.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With the Arabic dictionary gone (the package removed), the program runs as before: the
 # list never shows, Tab types a tab, and one line on standard error says why.
 . "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicks the on-screen keys of the real program in a real X server, by their places on
 # the window, and reads the text back through the clipboard.
 . "$(dirname "$0")/lib.sh"

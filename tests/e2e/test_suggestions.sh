@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Word suggestions with real keys: "salam" offers سلام first, Tab picks it, Ctrl+Z brings
 # back the letters Ta3reeb typed, and the learned pick survives a restart.
 . "$(dirname "$0")/lib.sh"

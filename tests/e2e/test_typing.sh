@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Typing Latin keys into the real program gives Arabic; the apostrophe changes the last
 # letter; the power button switches the conversion off.
 . "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging this build: the staged install passes the desktop's own
 # validators (desktop entry, AppStream metainfo, shared-mime-info), and the .deb holds the
 # same files and names the packages the program needs at run time.
@@ -17,7 +18,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
 files=(usr/share/applications/$id.desktop usr/share/icons/hicolor/scalable/apps/$id.svg
        usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml
-       usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/README.md)
+       usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/README.md
+       usr/share/doc/qirvan/copyright)
 for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
 
@@ -41,6 +43,8 @@ grep -qx "MimeType=$type;" "$desktop" || fail "the entry does not open $type"
 metainfo=$share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" || fail "the metainfo does not say GPL-3.0-or-later"
+grep -q '^License: GPL-3.0-or-later' "$root/usr/share/doc/qirvan/copyright" || fail "the copyright file does not name the licence"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches no $id.desktop"
 
 # The system's mime database, built from the staged tree, maps *.clav to the type, a kind

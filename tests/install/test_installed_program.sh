@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as installed (a staged install of this build, not the build folder): its
 # command line, and a keyboard file named on it drives the typing in a real X server.
 # Usage: test_installed_program.sh BUILD_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qirvan-words as a user runs it: words in, tab-separated suggestions out.
 set -euo pipefail
 tool=$1
