@@ -416,6 +416,16 @@ void MainWindow::buildTextMenu()
         suggestions_->setEnabled(on);
         setPreference(preferenceKeys::wordSuggestions, on);
     });
+    // Off by default: the letters typed stay as they are until a word is picked.
+    auto *spaceTakes = new QAction(QStringLiteral("Espace choisit le premier mot"), this);
+    spaceTakes->setObjectName(QStringLiteral("spaceTakesFirstWord"));
+    spaceTakes->setCheckable(true);
+    spaceTakes->setChecked(preference(preferenceKeys::spaceTakesFirstWord, false));
+    suggestions_->setSpaceTakesFirst(spaceTakes->isChecked());
+    connect(spaceTakes, &QAction::toggled, this, [this](bool on) {
+        suggestions_->setSpaceTakesFirst(on);
+        setPreference(preferenceKeys::spaceTakesFirstWord, on);
+    });
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {
@@ -425,7 +435,7 @@ void MainWindow::buildTextMenu()
         return action;
     };
     Memo1->setContextActions(
-        {suggest, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
+        {suggest, spaceTakes, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
          convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
 }
 

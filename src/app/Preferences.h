@@ -10,5 +10,6 @@ void setPreference(const QString &key, bool value);
 
 namespace preferenceKeys {
 inline const QString wordSuggestions = QStringLiteral("text/wordSuggestions");
+inline const QString spaceTakesFirstWord = QStringLiteral("text/spaceTakesFirstWord");
 inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
 } // namespace preferenceKeys

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -62,6 +63,7 @@ WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionLis
     connect(refreshSoon_, &QTimer::timeout, this, &WordSuggestions::refresh);
     connect(text_, &TextArea::currentWordChanged, this, &WordSuggestions::wordChanged);
     connect(list_, &SuggestionList::picked, this, &WordSuggestions::pick);
+    connect(list_, &SuggestionList::menuRequested, this, &WordSuggestions::showWordMenu);
     // A table edit changes what the keys may stand for.
     connect(&session_, &Session::cellChanged, refreshSoon_, qOverload<>(&QTimer::start));
     connect(&session_, &Session::keyTableReplaced, refreshSoon_, qOverload<>(&QTimer::start));
@@ -133,6 +135,7 @@ void WordSuggestions::refresh()
         return;
     }
     list_->setWords(words);
+    shownKeys_ = keys;
     const QRect shown = text_->currentWordRect();
     const QRect word(text_->viewport()->mapTo(list_->parentWidget(), shown.topLeft()), shown.size());
     list_->showNextTo(word);
@@ -161,6 +164,49 @@ void WordSuggestions::pick(int index)
     saveLearned();
 }
 
+bool WordSuggestions::isLearned(int index) const
+{
+    const QStringList words = list_->words();
+    const QString keys = text_->currentWordKeys();
+    if (index < 0 || index >= words.size() || keys.isEmpty())
+        return false;
+    const auto picks = learned_.picks(keys.toStdU16String());
+    return std::find(picks.begin(), picks.end(), words[index].toStdU16String()) != picks.end();
+}
+
+void WordSuggestions::forget(int index)
+{
+    if (!list_->isVisible() || !isLearned(index))
+        return;
+    learned_.forget(text_->currentWordKeys().toStdU16String(), list_->words()[index].toStdU16String());
+    saveLearned();
+    refresh();
+}
+
+void WordSuggestions::showWordMenu(int index, const QPoint &globalPos)
+{
+    QMenu menu;
+    QAction *forgetPick = menu.addAction(QStringLiteral("Oublier ce choix"));
+    forgetPick->setEnabled(isLearned(index));
+    if (menu.exec(globalPos) == forgetPick)
+        forget(index);
+}
+
+bool WordSuggestions::takeHighlighted(const QString &then)
+{
+    if (!spaceTakesFirst_ || dismissed_ || text_->currentWordKeys().isEmpty())
+        return false;
+    if (!list_->isVisible() || shownKeys_ != text_->currentWordKeys()) {
+        refreshSoon_->stop();
+        refresh(); // the list had not followed the last key yet
+    }
+    if (!list_->isVisible() || list_->words().isEmpty())
+        return false;
+    text_->replaceCurrentWord(list_->words()[list_->current()], then);
+    hide();
+    return true;
+}
+
 void WordSuggestions::saveLearned() const
 {
     if (learnedFile_.isEmpty())
@@ -176,17 +222,39 @@ void WordSuggestions::saveLearned() const
 
 bool WordSuggestions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != text_ || event->type() != QEvent::KeyPress || !list_->isVisible())
+    if (watched != text_ || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    // The keys that end a word: with the switch on they may take a word first.
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && takeHighlighted(QStringLiteral(" ")))
+        return true;
+    if (mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        takeHighlighted(QStringLiteral("\n")))
+        return true;
+    if (!list_->isVisible())
+        return QObject::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Tab:
-        if (key->modifiers() != Qt::NoModifier)
+        if (mods != Qt::NoModifier)
             break;
         pick(list_->current());
         return true;
     case Qt::Key_Backtab:
-        list_->moveToNext();
+    case Qt::Key_Up:
+        if (key->key() == Qt::Key_Up && mods != Qt::NoModifier)
+            break;
+        list_->moveBy(-1);
+        return true;
+    case Qt::Key_Down:
+        if (mods != Qt::NoModifier)
+            break;
+        list_->moveBy(1);
+        return true;
+    case Qt::Key_Delete:
+        if (mods != Qt::ShiftModifier)
+            break;
+        forget(list_->current());
         return true;
     case Qt::Key_Escape:
         dismissed_ = true;

@@ -20,8 +20,10 @@ class DictionaryLexicon;
 }
 
 // Real Arabic words for the Latin keys of the word being typed: the list under the word,
-// Tab to pick the first (Shift+Tab moves on), a click to pick any, Escape to hide it for
-// this word. The dictionary is loaded off the window's thread, once a process, when first
+// Down and Up (or Shift+Tab) to move the highlight, Tab or a click to pick, Escape to hide
+// it for this word, Shift+Delete or the word's menu to forget a learned pick. With "Espace
+// choisit le premier mot", the space (or Return) that ends the word takes the highlighted
+// word. The dictionary is loaded off the window's thread, once a process, when first
 // needed; words the user picks come first the next time and are kept in a small file
 // under the user's data folder.
 class WordSuggestions : public QObject {
@@ -34,6 +36,8 @@ class WordSuggestions : public QObject {
     bool isEnabled() const { return enabled_; }
     // Off: nothing is looked up and the list never shows.
     void setEnabled(bool on);
+    bool spaceTakesFirst() const { return spaceTakesFirst_; }
+    void setSpaceTakesFirst(bool on) { spaceTakesFirst_ = on; }
     // Starts loading the dictionary, if it is not loaded or loading yet.
     void loadDictionary();
     bool isReady() const { return lexicon_ != nullptr; }
@@ -44,6 +48,10 @@ class WordSuggestions : public QObject {
     QStringList shownWords() const;
     // Picks one of them for the current word.
     void pick(int index);
+    // The shown word loses its learned place for the current keys; it stays a suggestion.
+    void forget(int index);
+    // Whether the shown word was picked before for the current keys.
+    bool isLearned(int index) const;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +59,10 @@ class WordSuggestions : public QObject {
   private:
     void wordChanged(const QString &keys);
     void refresh();
+    // The space or Return that ends a word, with the switch on: the highlighted word
+    // takes the letters' place, the key's own text after it, in one undo step.
+    bool takeHighlighted(const QString &then);
+    void showWordMenu(int index, const QPoint &globalPos);
     void hide();
     void checkDictionary();
     void saveLearned() const;
@@ -65,5 +77,7 @@ class WordSuggestions : public QObject {
     std::shared_ptr<const qirvan::DictionaryLexicon> lexicon_;
     QString error_;
     bool enabled_ = true;
+    bool spaceTakesFirst_ = false;
+    QString shownKeys_; // the keys the list was last filled for
     bool dismissed_ = false; // Escape: no list until the word ends
 };

@@ -38,6 +38,16 @@ void LearnedWords::learn(std::u16string_view latinKeys, std::u16string_view arab
         forgetOldest();
 }
 
+void LearnedWords::forget(std::u16string_view latinKeys, std::u16string_view arabic)
+{
+    const auto it = byKeys_.find(std::u16string(latinKeys));
+    if (it == byKeys_.end())
+        return;
+    std::erase(it->second.words, arabic);
+    if (it->second.words.empty())
+        byKeys_.erase(it);
+}
+
 // Drops the longest-unused tenth at once, so a long run of picks costs little each.
 void LearnedWords::forgetOldest()
 {

@@ -24,6 +24,8 @@ class LearnedWords {
     // Records a pick. Empty, over-long, or text with a tab, a line break or another
     // control character is ignored.
     void learn(std::u16string_view latinKeys, std::u16string_view arabic);
+    // Undoes the picks of that word for these keys: it is no longer put first.
+    void forget(std::u16string_view latinKeys, std::u16string_view arabic);
     // The words picked for these exact keys, the latest pick first.
     std::vector<std::u16string> picks(std::u16string_view latinKeys) const;
     std::size_t size() const { return byKeys_.size(); }
