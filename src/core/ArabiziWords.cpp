@@ -19,6 +19,7 @@ enum class Where : std::uint8_t {
     Start,  // the word's first keys
     Middle, // neither the first nor the last keys
     End,    // the word's last keys
+    Later,  // anywhere but the first keys
 };
 
 struct Rule {
@@ -44,6 +45,10 @@ constexpr Rule rules[] = {
     {u"dh", Where::Anywhere, u"\u0638", -0.6f},        // ظ
     {u"dj", Where::Anywhere, u"\u062C", -1.0f},        // ج
     {u"tch", Where::Anywhere, u"\u062A\u0634", -1.0f}, // تش
+    // Allah inside a phrase typed as one word (bismillah, inchallah)
+    {u"allah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
+    {u"illah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
+    {u"ullah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
     // long vowels written twice, or the French way
     {u"aa", Where::Anywhere, u"\u0627", -0.5f},    // ا
     {u"aa", Where::Start, u"\u0622", -0.3f},       // آ
@@ -156,13 +161,14 @@ constexpr Rule rules[] = {
     {u"v", Where::Anywhere, u"\u0641", 0.0f}, // ف
     // digits that stand for letters Latin has not
     {u"2", Where::Anywhere, u"\u0621", 0.0f}, // ء
-    {u"2", Where::Anywhere, u"\u0623", 0.1f}, // أ
+    {u"2", Where::Later, u"\u0623", 0.1f},    // أ
+    {u"2", Where::Start, u"\u0623", 0.2f},    // أ: a typed initial hamza is rarer than qaf
     {u"2", Where::Anywhere, u"\u0625", 0.4f}, // إ
     {u"2", Where::Anywhere, u"\u0626", 0.2f}, // ئ
     {u"2", Where::Anywhere, u"\u0624", 0.2f}, // ؤ
     {u"2", Where::Anywhere, u"\u0622", 0.6f}, // آ
     // 2 is also the glottal stop Cairo and Beirut say for qaf, and a written alef
-    {u"2", Where::Start, u"\u0642", 0.2f},    // ق
+    {u"2", Where::Start, u"\u0642", 0.0f},    // ق
     {u"2", Where::Anywhere, u"\u0642", 0.7f}, // ق
     {u"2", Where::Anywhere, u"\u0627", 0.6f}, // ا
     {u"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
@@ -213,6 +219,8 @@ constexpr float articleCost = -1.0f;
 // The article as heard: a sun letter written once after the vowel (eshay), or a bare l
 // before the word (lbab).
 constexpr float sunOnceArticleCost = 0.2f;
+// A vowel and a doubled sun letter is the article far more often than a doubled letter.
+constexpr float sunTwiceArticleCost = -1.8f;
 constexpr float bareLArticleCost = -0.3f;
 constexpr std::u16string_view article = u"\u0627\u0644"; // ال
 constexpr std::u16string_view lam = u"\u0644";           // ل: l- + al- is written لل
@@ -229,8 +237,10 @@ constexpr std::size_t dictionaryChecks = 12;
 // Ranking: spelling cost plus how rare the word is.
 constexpr float rarityWeight = 0.3f;
 constexpr float uncommonWordCost = 5.0f;
-// A common word with a clitic: for each clitic read off it.
-constexpr float cliticCost = 0.8f;
+// A common word with clitics: for each clitic or negation before it, and for a pronoun
+// after it.
+constexpr float cliticCost = 0.6f;
+constexpr float pronounCost = 0.3f;
 // A word the lexicon lists with the very keys typed.
 constexpr float listedCost = -3.0f;
 
@@ -335,7 +345,7 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
     for (const Rule &rule : rules) {
         if (!matchesAt(keys, at, rule.keys))
             continue;
-        if (rule.where == Where::Start && at != 0)
+        if ((rule.where == Where::Start && at != 0) || (rule.where == Where::Later && at == 0))
             continue;
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
@@ -375,7 +385,7 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
             if (!matchesAt(keys, at + 1, sun) || after >= n)
                 continue;
             if (matchesAt(keys, again, sun))
-                units.add(again - at, written, articleCost);
+                units.add(again - at, written, sunTwiceArticleCost);
             else if (sun != u"l" && at + 2 < n)
                 units.add(1, written, sunOnceArticleCost); // the sun letter itself comes next
         }
@@ -540,7 +550,6 @@ constexpr std::u16string_view cliticsAfter[] = {
     u"\u0643\u0646",       // كن
     u"\u064A",             // ي
     u"\u0646\u064A",       // ني
-    u"\u0648",             // و (Levantine, Egyptian: his)
 };
 constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
 constexpr char16_t negationAfter = u'\u0634';                   // ش
@@ -575,7 +584,7 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
         if (word.size() < after.size() + minStemLength || word.substr(word.size() - after.size()) != after)
             continue;
         if (const std::uint32_t rank = stemRank(word.substr(0, word.size() - after.size()), true, lexicon, scratch))
-            best = std::min(best, cliticCost + rarity(rank));
+            best = std::min(best, pronounCost + rarity(rank));
     }
     return best;
 }

@@ -33,9 +33,9 @@ constexpr double dialectPerMillion[] = {300.0, 40.0, 8.0};
 constexpr double namePerMillion = 10.0;
 constexpr double placePerMillion = 10.0;
 constexpr double phrasePerMillion = 40.0;
-// The Levantine texts are few and loosely spelled: their counts weigh less than the
-// subtitles' (انا must not overtake أنا).
-constexpr double levantineWeight = 0.3;
+// The Levantine texts are few and loosely spelled (اكل for أكل): they only add the words
+// the subtitles lack, and weigh less.
+constexpr double levantineWeight = 0.5;
 
 bool isFile(const fs::path &path)
 {
@@ -167,7 +167,8 @@ class Frequencies {
     // "word TAB count" lines (or a space for the tab), commonest first; a line with no
     // count counts as its rank says (Zipf: the n-th word a n-th as often as the first).
     // Returns how many Arabic words it held.
-    std::size_t addCounts(std::string_view text, double weight)
+    // With `onlyNew`, the list adds words and leaves those already counted alone.
+    std::size_t addCounts(std::string_view text, double weight, bool onlyNew)
     {
         std::vector<std::pair<std::u16string, double>> counts;
         double total = 0;
@@ -188,7 +189,8 @@ class Frequencies {
                 counts.emplace_back(word, count);
         });
         for (auto &[word, count] : counts)
-            raise(std::move(word), weight * count / total * 1e6);
+            if (!onlyNew || !perMillion_.contains(word))
+                raise(std::move(word), weight * count / total * 1e6);
         return counts.size();
     }
 
@@ -288,11 +290,11 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
     // The lists are not checked against the dictionary: it knows Standard Arabic only,
     // and people write their dialects.
     Frequencies frequencies;
-    if (frequencies.addCounts(*common, 1.0) == 0)
+    if (frequencies.addCounts(*common, 1.0, false) == 0)
         return {nullptr, "Common Arabic word list holds no word: " + paths.commonWords.string()};
     if (!paths.levantineWords.empty())
         if (const auto levantine = readFile(paths.levantineWords))
-            frequencies.addCounts(*levantine, levantineWeight);
+            frequencies.addCounts(*levantine, levantineWeight, true);
     if (!paths.lexiconDir.empty())
         readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_);
     frequencies.rank(lexicon->ranks_);
