@@ -103,7 +103,10 @@ constexpr Rule rules[] = {
     {u"u", Where::Start, u"\u0627", 0.5f},    // ا
     // -o, -u: the Levantine and Egyptian "his" (bento بنته)
     {u"o", Where::End, u"\u0647", 0.4f}, // ه
-    {u"u", Where::End, u"\u0647", 0.6f}, // ه
+    // -u, -o: the plural verb's ending, written with a silent alef (qalu: قالوا)
+    {u"u", Where::End, u"\u0648\u0627", 0.3f}, // وا
+    {u"o", Where::End, u"\u0648\u0627", 0.5f}, // وا
+    {u"u", Where::End, u"\u0647", 0.6f},       // ه
     // French spellings: é, è, ê a short or long vowel; à, â alef; î, ô, û long vowels
     {u"\u00e9", Where::Middle, u"", 0.1f},
     {u"\u00e9", Where::Anywhere, u"\u064A", 0.3f}, // ي
@@ -239,8 +242,8 @@ constexpr float rarityWeight = 0.3f;
 constexpr float uncommonWordCost = 5.0f;
 // A common word with clitics: for each clitic or negation before it, and for a pronoun
 // after it.
-constexpr float cliticCost = 0.6f;
-constexpr float pronounCost = 0.3f;
+constexpr float cliticCost = 1.0f;
+constexpr float pronounCost = 1.0f;
 // A word the lexicon lists with the very keys typed.
 constexpr float listedCost = -3.0f;
 
@@ -329,6 +332,25 @@ bool articleMayStartAt(std::u16string_view keys, std::size_t at)
     return false;
 }
 
+bool isArticleVowel(char16_t c)
+{
+    c = lower(c);
+    return c == u'a' || c == u'e' || c == u'i';
+}
+
+// Whether a word starts at `at`: the first key, or the key right after the article (al-,
+// wal-, bil-...), where a vowel is written with alef again (الاقتصاد).
+bool isWordStart(std::u16string_view keys, std::size_t at)
+{
+    if (at == 0)
+        return true;
+    std::size_t end = at;
+    if (keys[end - 1] == u'-')
+        --end;
+    return end >= 2 && lower(keys[end - 1]) == u'l' && isArticleVowel(keys[end - 2]) &&
+           articleMayStartAt(keys, end - 2);
+}
+
 bool isLatinVowelOrHyphen(char16_t c)
 {
     return isVowelKey(c) || c == u'-' || c == u'\'';
@@ -341,11 +363,12 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
     const std::size_t n = keys.size();
 
     const std::u16string_view cell = cellOf(table, key);
+    const bool wordStart = isWordStart(keys, at);
     bool ruleGivesCell = false;
     for (const Rule &rule : rules) {
         if (!matchesAt(keys, at, rule.keys))
             continue;
-        if ((rule.where == Where::Start && at != 0) || (rule.where == Where::Later && at == 0))
+        if ((rule.where == Where::Start && !wordStart) || (rule.where == Where::Later && at == 0))
             continue;
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
@@ -373,7 +396,7 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
 
     // The article, and the article swallowed by a sun letter, written twice or once
     // (ash-shams, eshay), or heard as a mere l before the word (lbab).
-    if (articleMayStartAt(keys, at) && isVowelKey(key)) {
+    if (articleMayStartAt(keys, at) && isArticleVowel(key)) {
         const std::u16string_view written = at > 0 && lower(keys[0]) == u'l' ? lam : article;
         if (at + 1 < n && lower(keys[at + 1]) == u'l') {
             const bool hyphen = at + 2 < n && keys[at + 2] == u'-';
@@ -386,7 +409,7 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
                 continue;
             if (matchesAt(keys, again, sun))
                 units.add(again - at, written, sunTwiceArticleCost);
-            else if (sun != u"l" && at + 2 < n)
+            else if (sun != u"l" && at == 0 && at + 2 < n)
                 units.add(1, written, sunOnceArticleCost); // the sun letter itself comes next
         }
     }
@@ -554,7 +577,7 @@ constexpr std::u16string_view cliticsAfter[] = {
 constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
 constexpr char16_t negationAfter = u'\u0634';                   // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
-constexpr std::size_t minStemLength = 2;
+constexpr std::size_t minStemLength = 3;
 constexpr float noStem = 1e9f;
 
 // The rank of the stem, a ta before a pronoun read as the ta marbuta it was

@@ -36,6 +36,8 @@ constexpr double phrasePerMillion = 40.0;
 // The Levantine texts are few and loosely spelled (اكل for أكل): they only add the words
 // the subtitles lack, and weigh less.
 constexpr double levantineWeight = 0.5;
+// A loose spelling of a word more often written in full weighs this much.
+constexpr double looseWeight = 0.1;
 
 bool isFile(const fs::path &path)
 {
@@ -61,6 +63,18 @@ bool isArabicWord(std::u16string_view word)
             return false;
     }
     return letter;
+}
+
+// The word as written without hamza seats on alef and with ه for a final ة.
+std::u16string looseForm(std::u16string_view word)
+{
+    std::u16string out(word);
+    for (char16_t &c : out)
+        if (c == u'\u0623' || c == u'\u0625' || c == u'\u0622')
+            c = u'\u0627';
+    if (!out.empty() && out.back() == u'\u0629')
+        out.back() = u'\u0647';
+    return out;
 }
 
 std::u16string withoutSpaces(std::u16string_view text)
@@ -216,6 +230,23 @@ class Frequencies {
         }
     }
 
+    // A word written loosely (اكل, الى, طاوله) counts less when the same word is more
+    // often written in full (أكل, إلى, طاولة): lists of what people type hold both.
+    void demoteLooseSpellings()
+    {
+        Map<double> fullest; // loose form: the most common count of a fuller spelling
+        for (const auto &[word, f] : perMillion_) {
+            const std::u16string loose = looseForm(word);
+            if (loose != word) {
+                double &best = fullest[loose];
+                best = std::max(best, f);
+            }
+        }
+        for (auto &[word, f] : perMillion_)
+            if (const auto it = fullest.find(word); it != fullest.end() && it->second > f)
+                f *= looseWeight;
+    }
+
     // Ranks 1, 2, ... commonest first.
     void rank(Map<std::uint32_t> &ranks) const
     {
@@ -297,6 +328,7 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
             frequencies.addCounts(*levantine, levantineWeight, true);
     if (!paths.lexiconDir.empty())
         readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_);
+    frequencies.demoteLooseSpellings();
     frequencies.rank(lexicon->ranks_);
     for (auto &[latin, words] : lexicon->listed_)
         std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
