@@ -21,6 +21,7 @@
 #include "qirvan/BuildSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QPushButton>
@@ -434,8 +435,16 @@ void MainWindow::buildTextMenu()
         });
         return action;
     };
+    // Chat messages written in Latin letters, pasted: each word becomes its first suggestion.
+    auto *arabizi = new QAction(QStringLiteral("Convertir : arabizi \u2192 arabe"), this);
+    connect(arabizi, &QAction::triggered, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Memo1->convertSelectionOrAll([this](const QString &text) { return suggestions_->convertArabizi(text); });
+        QApplication::restoreOverrideCursor();
+    });
     Memo1->setContextActions(
-        {suggest, spaceTakes, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
+        {suggest, spaceTakes, arabizi,
+         convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
          convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WordSuggestions.h"
 
+#include "ArabiziText.h"
 #include "DictionaryLexicon.h"
 #include "Session.h"
 #include "SuggestionList.h"
@@ -162,6 +163,19 @@ void WordSuggestions::pick(int index)
     hide();
     learned_.learn(keys.toStdU16String(), word.toStdU16String());
     saveLearned();
+}
+
+QString WordSuggestions::convertArabizi(const QString &text)
+{
+    if (!lexicon_) {
+        loadDictionary();
+        dictionary().wait(); // a second at most, once a run, and only when asked
+        checkDictionary();
+    }
+    if (!lexicon_)
+        return text;
+    return QString::fromStdU16String(
+        qirvan::convertArabiziText(session_.keyTable(), text.toStdU16String(), *lexicon_, &learned_));
 }
 
 bool WordSuggestions::isLearned(int index) const

@@ -52,6 +52,10 @@ class WordSuggestions : public QObject {
     void forget(int index);
     // Whether the shown word was picked before for the current keys.
     bool isLearned(int index) const;
+    // A text typed in Latin letters, word by word in Arabic: each Latin word becomes its
+    // first suggestion; everything else stays. Waits for the dictionary the first time;
+    // without one the text comes back as it was.
+    QString convertArabizi(const QString &text);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +82,6 @@ class WordSuggestions : public QObject {
     QString error_;
     bool enabled_ = true;
     bool spaceTakesFirst_ = false;
-    QString shownKeys_; // the keys the list was last filled for
+    QString shownKeys_;      // the keys the list was last filled for
     bool dismissed_ = false; // Escape: no list until the word ends
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsFixture.h"
 
+#include "KeyTable.h"
 #include "Preferences.h"
 #include "SuggestionList.h"
 #include "WordSuggestions.h"
@@ -118,13 +119,16 @@ TEST_F(WordSuggestionsTest, ACorruptLearnedFileIsIgnored)
 
 TEST_F(WordSuggestionsTest, TheSuggestionsFollowTheLiveKeyTable)
 {
-    const QStringList before = typeAndWait("xukran");
-    EXPECT_FALSE(before.contains(QStringLiteral("شكرا")));
+    // No spelling habit reads c as ث: only the table can.
+    const QStringList before = typeAndWait("calj");
+    EXPECT_FALSE(before.contains(QStringLiteral("ثلج")));
     memo()->setText(QString());
-    session().setCell(9, 6, QStringLiteral("\u0634")); // x gives ش
-    const QStringList after = typeAndWait("xukran");
+    const auto c = qirvan::boundCell(u'c');
+    ASSERT_TRUE(c);
+    session().setCell(c->column, c->row, QStringLiteral("\u062B")); // c gives ث
+    const QStringList after = typeAndWait("calj");
     ASSERT_FALSE(after.isEmpty());
-    EXPECT_EQ(after.first(), QStringLiteral("شكرا"));
+    EXPECT_EQ(after.first(), QStringLiteral("ثلج"));
 }
 
 TEST_F(WordSuggestionsTest, SwitchedOffNothingShowsAndTheChoiceIsKept)
@@ -277,4 +281,30 @@ TEST_F(WordSuggestionsTest, AForgottenPickLosesItsPlaceButStaysASuggestion)
     words = typeAndWait("salam");
     ASSERT_FALSE(words.isEmpty());
     EXPECT_EQ(words.first(), QStringLiteral("سلام")) << "forgotten for good: saved at once";
+}
+
+TEST_F(WordSuggestionsTest, AnArabiziTextIsConvertedWordByWordInOneUndoStep)
+{
+    QAction *convert = nullptr;
+    for (QAction *a : mainWindow()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Convertir : arabizi → arabe"))
+            convert = a;
+    ASSERT_TRUE(convert);
+
+    const QString pasted = QStringLiteral("salam, 3arabi!\r\n123 مرحبا xqzxqz");
+    memo()->setText(pasted);
+    convert->trigger(); // nothing selected: the whole text
+    EXPECT_EQ(text(), QStringLiteral("سلام, عربي!\r\n123 مرحبا xqzxqz"))
+        << "signs, breaks, numbers, Arabic and words with no suggestion stay";
+    EXPECT_EQ(memo()->textCursor().selectedText().size(), text().size() - 1) << "the result stays selected";
+    undo();
+    EXPECT_EQ(text(), pasted);
+
+    // A selection converts alone.
+    QTextCursor c = memo()->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(c);
+    convert->trigger();
+    EXPECT_EQ(text(), QStringLiteral("سلام, 3arabi!\r\n123 مرحبا xqzxqz"));
 }
