@@ -446,8 +446,10 @@ void loadKeyboardFile(KeyTable &table, const std::string &path)
     struct stat st {};
     if (::fstat(file.get(), &st) != 0)
         throwFileError(errno, path);
+    if (S_ISDIR(st.st_mode))
+        throw Error(keyboardFileMissingMessage); // as the window says of a folder
     if (!S_ISREG(st.st_mode))
-        throwFileError(S_ISDIR(st.st_mode) ? EISDIR : EACCES, path);
+        throwFileError(EACCES, path);
 
     ByteSource src(file.get(), path);
     readTable(table, src);

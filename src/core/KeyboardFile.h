@@ -42,7 +42,7 @@ std::string writeKeyboardFile(KeyTable &table);
 // True when something other than a folder exists under that name.
 bool fileExists(const std::string &path);
 
-// The window's own refusals.
+// The window's own refusals; the reader also says "n'existe pas" of a folder.
 inline constexpr const char *keyboardFileMissingMessage = "Le fichier du clavier n'existe pas!";
 inline constexpr const char *keyboardFileExistsMessage =
     "Un fichier clavier du meme nom existe déjà veuillez le suprimer ou changer de nom!";

@@ -40,12 +40,12 @@ void LearnedWords::learn(std::u16string_view latinKeys, std::u16string_view arab
 
 void LearnedWords::forget(std::u16string_view latinKeys, std::u16string_view arabic)
 {
-    const auto it = byKeys_.find(std::u16string(latinKeys));
-    if (it == byKeys_.end())
+    const auto entry = byKeys_.find(std::u16string(latinKeys));
+    if (entry == byKeys_.end())
         return;
-    std::erase(it->second.words, arabic);
-    if (it->second.words.empty())
-        byKeys_.erase(it);
+    std::erase(entry->second.words, arabic);
+    if (entry->second.words.empty())
+        byKeys_.erase(entry);
 }
 
 // Drops the longest-unused tenth at once, so a long run of picks costs little each.
@@ -67,25 +67,45 @@ std::vector<std::u16string> LearnedWords::picks(std::u16string_view latinKeys) c
     return it == byKeys_.end() ? std::vector<std::u16string>{} : it->second.words;
 }
 
-std::string LearnedWords::serialize() const
+std::string LearnedWords::serialize(std::size_t maxBytes) const
 {
     std::vector<const std::pair<const std::u16string, Entry> *> order;
     order.reserve(byKeys_.size());
     for (const auto &item : byKeys_)
         order.push_back(&item);
-    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastPick < b->second.lastPick; });
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.lastPick > b->second.lastPick; });
 
-    std::string out(header);
+    // Latest pick first while it fits, then turned round: the file lists the oldest
+    // first, so parsing it picks them again in the same order.
+    std::vector<std::string> lines;
+    std::size_t size = header.size();
+    const auto fits = [&](const std::u16string &keys, const std::u16string &word) {
+        std::string line;
+        appendUtf8(line, keys);
+        line += '\t';
+        appendUtf8(line, word);
+        line += '\n';
+        if (size + line.size() > maxBytes)
+            return false;
+        size += line.size();
+        lines.push_back(std::move(line));
+        return true;
+    };
     for (const auto *item : order) {
-        // Oldest pick first, so parsing the file picks them again in the same order.
-        for (auto word = item->second.words.rbegin(); word != item->second.words.rend(); ++word) {
-            appendUtf8(out, item->first);
-            out += '\t';
-            appendUtf8(out, *word);
-            out += '\n';
-        }
+        const auto &[keys, entry] = *item;
+        if (!std::all_of(entry.words.begin(), entry.words.end(), [&](const auto &word) { return fits(keys, word); }))
+            break;
     }
+    std::string out(header);
+    out.reserve(size);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        out += *it;
     return out;
+}
+
+bool LearnedWords::isLearnedWordsFile(std::string_view bytes)
+{
+    return bytes.starts_with(header);
 }
 
 LearnedWords LearnedWords::parse(std::string_view bytes)

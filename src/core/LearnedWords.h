@@ -24,7 +24,8 @@ class LearnedWords {
     // Records a pick. Empty, over-long, or text with a tab, a line break or another
     // control character is ignored.
     void learn(std::u16string_view latinKeys, std::u16string_view arabic);
-    // Undoes the picks of that word for these keys: it is no longer put first.
+    // Takes back a pick: the word loses its learned place for these keys (the keys go
+    // when no word is left for them).
     void forget(std::u16string_view latinKeys, std::u16string_view arabic);
     // The words picked for these exact keys, the latest pick first.
     std::vector<std::u16string> picks(std::u16string_view latinKeys) const;
@@ -34,8 +35,12 @@ class LearnedWords {
     // "keys TAB word", oldest first, in UTF-8. Parsing reads whatever it can: a line
     // that is not a well-formed pick is skipped, and so is a last line with no line
     // end (a file cut short); bytes that are not such a file at all give nothing.
-    std::string serialize() const;
+    // At most maxBytes are written (a reader refuses a larger file): the oldest picks
+    // are left out first.
+    std::string serialize(std::size_t maxBytes = SIZE_MAX) const;
     static LearnedWords parse(std::string_view bytes);
+    // Whether the bytes start as such a file does (an empty file does not).
+    static bool isLearnedWordsFile(std::string_view bytes);
 
   private:
     struct Entry {

@@ -370,7 +370,8 @@ TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
         {"missing folder, reading", dir.file("absent/x.clav"), false, "Nom de fichier incorrect - "},
         {"missing folder, writing", dir.file("absent/x.clav"), true, "Nom de fichier incorrect - "},
         {"a file used as a folder", dir.file("a-file/x.clav"), false, "Nom de fichier incorrect - "},
-        {"a folder read as a file", dir.file("folder"), false, "Accès au fichier refusé"},
+        // A folder is no keyboard file: the same words as the window's own check.
+        {"a folder read as a file", dir.file("folder"), false, qirvan::keyboardFileMissingMessage},
         {"a folder written as a file", dir.file("folder"), true, "Accès au fichier refusé"},
         {"an endless device", "/dev/zero", false, "Accès au fichier refusé"},
         {"a full device", "/dev/full", true, qirvan::keyboardFileDiskFullMessage},

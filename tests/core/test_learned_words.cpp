@@ -85,3 +85,46 @@ TEST(LearnedWords, DamagedFilesGiveWhatCanBeRead)
         EXPECT_EQ(parsed.picks(u"malik"), c.malik) << c.bytes.size();
     }
 }
+
+TEST(LearnedWords, AForgottenWordLosesItsPlace)
+{
+    LearnedWords learned;
+    learned.learn(u"salam", u"سالم");
+    learned.learn(u"salam", u"سلام");
+    learned.learn(u"malik", u"ملك");
+    learned.forget(u"salam", u"سلام");
+    EXPECT_EQ(learned.picks(u"salam"), Words{u"سالم"});
+    learned.forget(u"salam", u"ملك");  // not learned for these keys: nothing changes
+    learned.forget(u"kitab", u"كتاب"); // keys never typed
+    EXPECT_EQ(learned.picks(u"salam"), Words{u"سالم"});
+    learned.forget(u"salam", u"سالم");
+    EXPECT_TRUE(learned.picks(u"salam").empty());
+    EXPECT_EQ(learned.size(), 1u) << "keys with no word left are gone";
+    EXPECT_EQ(LearnedWords::parse(learned.serialize()).picks(u"malik"), Words{u"ملك"});
+    EXPECT_EQ(LearnedWords::parse(learned.serialize()).size(), 1u);
+}
+
+// The reader refuses a file over its cap: what is written stays under it, and the
+// picks made longest ago are the ones left out.
+TEST(LearnedWords, AFileWrittenUnderACapKeepsTheLatestPicks)
+{
+    LearnedWords full;
+    for (std::size_t i = 0; i < LearnedWords::maxKeys; ++i) {
+        const std::string number = std::to_string(i);
+        for (std::size_t w = 0; w < LearnedWords::maxWordsPerKeys; ++w)
+            full.learn(std::u16string(LearnedWords::maxLength - 5, u'k') + std::u16string(number.begin(), number.end()),
+                       std::u16string(LearnedWords::maxLength, static_cast<char16_t>(u'\u0628' + w)));
+    }
+    ASSERT_GT(full.serialize().size(), 4u * 1024 * 1024) << "the writer can exceed the reader's cap";
+    for (const std::size_t cap : {std::size_t(4 * 1024 * 1024), std::size_t(1000)}) {
+        SCOPED_TRACE(cap);
+        const std::string file = full.serialize(cap);
+        EXPECT_LE(file.size(), cap);
+        EXPECT_GT(file.size(), cap - 400) << "filled up to the cap";
+        const LearnedWords again = LearnedWords::parse(file);
+        const std::u16string latest = std::u16string(LearnedWords::maxLength - 5, u'k') + u"4999";
+        ASSERT_FALSE(again.picks(latest).empty());
+        EXPECT_EQ(again.picks(latest).front(), full.picks(latest).front());
+        EXPECT_TRUE(again.picks(std::u16string(LearnedWords::maxLength - 5, u'k') + u"0").empty());
+    }
+}

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The preferences file: the INI form the preferences have always been kept in (read and
+// written as before, byte for byte), shared by two programs, and safe from a huge file
+// or a pipe under its name.
+#include "PreferencesFile.h"
+#include "TempFolder.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+using qirvan::PreferencesFile;
+
+namespace {
+
+// What the former settings (the toolkit's INI writer) wrote for these values.
+const std::string writtenBefore = "[General]\n"
+                                  "top=top level\n"
+                                  "\n"
+                                  "[%General]\n"
+                                  "g=in General\n"
+                                  "\n"
+                                  "[files]\n"
+                                  "at=@@home\n"
+                                  "deep\\key%20name=x\n"
+                                  "empty=\n"
+                                  "escapes=tab\\there\\nline \\\"q\\\" back\\\\slash \\x1\\x31\\x65nd\n"
+                                  "lastFolder=\"/home/x/mes textes, 2024; a=b/عربي é\"\n"
+                                  "spaces=\"  deux espaces  \"\n"
+                                  "\n"
+                                  "[keyboard]\n"
+                                  "latinKeyHints=false\n"
+                                  "\n"
+                                  "[text]\n"
+                                  "wordSuggestions=true\n";
+
+struct Value {
+    std::string key, value;
+};
+const std::vector<Value> writtenValues = {
+    {"top", "top level"},
+    {"General/g", "in General"},
+    {"files/at", "@home"},
+    {"files/deep/key name", "x"},
+    {"files/empty", ""},
+    {"files/escapes", "tab\there\nline \"q\" back\\slash \x01"
+                      "1end"},
+    {"files/lastFolder", "/home/x/mes textes, 2024; a=b/عربي é"},
+    {"files/spaces", "  deux espaces  "},
+    {"keyboard/latinKeyHints", "false"},
+    {"text/wordSuggestions", "true"},
+};
+
+} // namespace
+
+TEST(PreferencesFile, ReadsAndWritesTheFormTheFormerSettingsUsed)
+{
+    const auto sections = PreferencesFile::parse(writtenBefore);
+    for (const Value &v : writtenValues)
+        EXPECT_EQ(PreferencesFile::find(sections, v.key), v.value) << v.key;
+    EXPECT_EQ(PreferencesFile::find(sections, "text/absent"), std::nullopt);
+
+    std::vector<PreferencesFile::Section> fresh;
+    for (const Value &v : writtenValues)
+        PreferencesFile::set(fresh, v.key, v.value);
+    EXPECT_EQ(PreferencesFile::serialize(fresh), writtenBefore) << "byte for byte";
+}
+
+// A file written by hand, read as the former settings read it (each value checked
+// against them): comments, spaces, quotes, escapes, continued lines, CR LF, a BOM.
+TEST(PreferencesFile, ReadsAHandWrittenFileAsBefore)
+{
+    const std::string file = "\xEF\xBB\xBF; a comment\r\n"
+                             "[text]\r\n"
+                             "  wordSuggestions = false  \r\n"
+                             "wordSuggestions=0\r\n"
+                             "[keyboard] ; trailing\n"
+                             "latinKeyHints = \"on\" ; comment after\n"
+                             "quoted = a \"b  c\" d  \n"
+                             "list = a, b\n"
+                             "single = \"x,y\"\n"
+                             "hex=\\x41\\102C\n"
+                             "cont=one\\\n"
+                             "two\n"
+                             "noequals\n"
+                             "[Text]\n"
+                             "wordSuggestions=yes\n"
+                             "[general]\n"
+                             "plain=@Invalid()\n"
+                             "bytes=@ByteArray(abc)\n"
+                             "FALSE=FALSE\n";
+    const auto sections = PreferencesFile::parse(file);
+    const std::vector<Value> read = {
+        {"text/wordSuggestions", "0"}, // the last one counts
+        {"Text/wordSuggestions", "yes"},
+        {"keyboard/latinKeyHints", "on"},
+        {"keyboard/quoted", "a b  cd  "},
+        {"keyboard/list", ""},
+        {"keyboard/single", "x,y"},
+        {"keyboard/hex", "ABC"},
+        {"keyboard/cont", "onetwo"},
+        {"plain", ""},
+        {"bytes", "abc"},
+        {"FALSE", "FALSE"},
+    };
+    for (const Value &v : read)
+        EXPECT_EQ(PreferencesFile::find(sections, v.key), v.value) << v.key;
+    EXPECT_EQ(PreferencesFile::find(sections, "keyboard/noequals"), std::nullopt);
+
+    for (const auto &[value, on] : std::vector<std::pair<std::string, bool>>{
+             {"true", true}, {"false", false}, {"FALSE", false}, {"0", false}, {"", false}, {"yes", true}, {"1", true}})
+        EXPECT_EQ(PreferencesFile::isOn(value), on) << value;
+}
+
+TEST(PreferencesFile, AChangeKeepsEverythingElseAndWhatAnotherProgramWrote)
+{
+    TempFolder folder;
+    const std::string path = folder.file("qirvan/qirvan.ini");
+    std::filesystem::create_directory(folder.path() / "qirvan");
+    writeAll(path, writtenBefore);
+    PreferencesFile window(path), inputMethod(path);
+    EXPECT_EQ(window.value("text/wordSuggestions"), "true");
+
+    EXPECT_FALSE(inputMethod.setValue("keyboard/latinKeyHints", "true"));
+    EXPECT_FALSE(window.setValue("text/wordSuggestions", "false"));
+    std::string expected = writtenBefore;
+    expected.replace(expected.find("latinKeyHints=false"), 19, "latinKeyHints=true");
+    expected.replace(expected.find("wordSuggestions=true"), 20, "wordSuggestions=false");
+    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(inputMethod.value("text/wordSuggestions"), "false") << "re-read once changed";
+}
+
+TEST(PreferencesFile, TwoProgramsSettingAtOnceLoseNothing)
+{
+    TempFolder folder;
+    const std::string path = folder.file("qirvan.ini");
+    constexpr int keys = 60;
+    std::vector<pid_t> children;
+    for (const char *group : {"a", "b"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferencesFile file(path);
+            int failed = 0;
+            for (int i = 0; i < keys; ++i)
+                failed += file.setValue(std::string(group) + "/k" + std::to_string(i), "true").has_value();
+            ::_exit(failed);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    PreferencesFile file(path);
+    int missing = 0;
+    for (const char *group : {"a", "b"})
+        for (int i = 0; i < keys; ++i)
+            missing += file.value(std::string(group) + "/k" + std::to_string(i)) != "true";
+    EXPECT_EQ(missing, 0);
+}
+
+TEST(PreferencesFile, AHugeFileIsSetAsideAtOnceAndThePreferencesStartAfresh)
+{
+    TempFolder folder;
+    const std::string path = folder.file("qirvan.ini");
+    writeAll(path, "[text]\nwordSuggestions=false\n");
+    std::filesystem::resize_file(path, 99 * 1024 * 1024);
+
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    PreferencesFile file(path);
+    EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("qirvan.ini.trop-gros"), std::string::npos) << said;
+    EXPECT_EQ(std::filesystem::file_size(path + ".trop-gros"), 99u * 1024 * 1024) << "set aside, not deleted";
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    EXPECT_FALSE(file.setValue("text/wordSuggestions", "true"));
+    EXPECT_EQ(readAll(path), "[text]\nwordSuggestions=true\n");
+}
+
+TEST(PreferencesFile, APipeAtThePathIsNeitherWaitedForNorReplaced)
+{
+    TempFolder folder;
+    const std::string path = folder.file("qirvan.ini");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    PreferencesFile file(path);
+    EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
+    EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(file.value("text/wordSuggestions"), "false") << "kept for this run";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
