@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Engine.h"
+
+#include "Utf8.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qirvan::ibus {
+namespace {
+
+SharedState *sharedState = nullptr;
+class EngineSurface;
+std::vector<EngineSurface *> liveEngines;
+
+// At most so many words in the list: one page, never a second.
+constexpr guint listSize = 9;
+
+IBusText *textOf(std::u16string_view text)
+{
+    std::string utf8;
+    appendUtf8(utf8, text);
+    return ibus_text_new_from_string(utf8.c_str());
+}
+
+void logError(const std::optional<std::string> &error)
+{
+    if (error)
+        std::fprintf(stderr, "ibus-engine-qirvan: %s\n", error->c_str());
+}
+
+// What an engine shows, through IBus, and the typing behind it.
+class EngineSurface final : public Surface {
+  public:
+    explicit EngineSurface(IBusEngine *engine)
+        : engine_(engine), table_(ibus_lookup_table_new(listSize, 0, TRUE, FALSE)), input_(*sharedState, *this)
+    {
+        g_object_ref_sink(table_);
+        ibus_lookup_table_set_orientation(table_, IBUS_ORIENTATION_VERTICAL);
+        // The list is picked from with Tab, the arrows and the mouse: the digits are letters.
+        for (guint i = 0; i < listSize; ++i)
+            ibus_lookup_table_set_label(table_, i, ibus_text_new_from_static_string(""));
+        properties_ = ibus_prop_list_new();
+        g_object_ref_sink(properties_);
+        ta3reeb_ = addToggle(ta3reebProperty, "Ta3reeb");
+        suggestions_ = addToggle(suggestionsProperty, "Suggestions de mots");
+        spaceTakesFirst_ = addToggle(spaceTakesFirstProperty, "Espace choisit le premier mot");
+        liveEngines.push_back(this);
+    }
+    ~EngineSurface() override
+    {
+        std::erase(liveEngines, this);
+        g_object_unref(properties_);
+        g_object_unref(table_);
+    }
+    EngineSurface(const EngineSurface &) = delete;
+    EngineSurface &operator=(const EngineSurface &) = delete;
+
+    InputMethod &input() { return input_; }
+
+    void commit(const std::u16string &text) override
+    {
+        if (!text.empty())
+            ibus_engine_commit_text(engine_, textOf(text));
+    }
+    void showPreedit(const std::u16string &text) override
+    {
+        IBusText *preedit = textOf(text);
+        const guint length = ibus_text_get_length(preedit);
+        if (length > 0)
+            ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
+        ibus_engine_update_preedit_text(engine_, preedit, length, length > 0);
+    }
+    void showCandidates(const std::vector<std::u16string> &words, std::size_t highlighted) override
+    {
+        if (words.empty()) {
+            ibus_engine_hide_lookup_table(engine_);
+            return;
+        }
+        ibus_lookup_table_clear(table_);
+        for (const std::u16string &word : words)
+            ibus_lookup_table_append_candidate(table_, textOf(word));
+        ibus_lookup_table_set_cursor_pos(table_, guint(highlighted));
+        ibus_engine_update_lookup_table(engine_, table_, TRUE);
+    }
+    std::optional<char32_t> characterBeforeCaret() override
+    {
+        IBusText *text = nullptr;
+        guint cursor = 0, anchor = 0;
+        ibus_engine_get_surrounding_text(engine_, &text, &cursor, &anchor);
+        if (text == nullptr)
+            return std::nullopt;
+        const gchar *utf8 = ibus_text_get_text(text);
+        std::optional<char32_t> last;
+        if (cursor > 0 && cursor <= ibus_text_get_length(text))
+            last = g_utf8_get_char(g_utf8_offset_to_pointer(utf8, glong(cursor) - 1));
+        return last; // the text stays the engine's
+    }
+    void deleteCharacterBeforeCaret() override { ibus_engine_delete_surrounding_text(engine_, -1, 1); }
+
+    void focusIn()
+    {
+        logError(sharedState->refresh());
+        input_.sharedChanged();
+        ibus_property_set_state(ta3reeb_, stateOf(sharedState->typing.transliterating));
+        ibus_property_set_state(suggestions_, stateOf(sharedState->typing.suggestions));
+        ibus_property_set_state(spaceTakesFirst_, stateOf(sharedState->typing.spaceTakesFirst));
+        ibus_engine_register_properties(engine_, properties_);
+    }
+    void activate(const gchar *name, guint state)
+    {
+        const bool on = state == PROP_STATE_CHECKED;
+        IBusProperty *property = nullptr;
+        const std::string_view which = name;
+        if (which == ta3reebProperty) {
+            input_.commitWord();
+            sharedState->typing.transliterating = on;
+            property = ta3reeb_;
+        } else if (which == suggestionsProperty) {
+            logError(sharedState->setSuggestions(on));
+            property = suggestions_;
+        } else if (which == spaceTakesFirstProperty) {
+            logError(sharedState->setSpaceTakesFirst(on));
+            property = spaceTakesFirst_;
+        } else {
+            return;
+        }
+        ibus_property_set_state(property, stateOf(on));
+        ibus_engine_update_property(engine_, property);
+        input_.sharedChanged();
+    }
+
+  private:
+    static IBusPropState stateOf(bool on) { return on ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED; }
+    IBusProperty *addToggle(const char *key, const char *label)
+    {
+        IBusProperty *property = ibus_property_new(key, PROP_TYPE_TOGGLE, ibus_text_new_from_string(label), nullptr,
+                                                   ibus_text_new_from_string(label), TRUE, TRUE, PROP_STATE_CHECKED,
+                                                   nullptr);
+        ibus_prop_list_append(properties_, property);
+        return property;
+    }
+
+    IBusEngine *engine_;
+    IBusLookupTable *table_;
+    IBusPropList *properties_ = nullptr;
+    IBusProperty *ta3reeb_ = nullptr;
+    IBusProperty *suggestions_ = nullptr;
+    IBusProperty *spaceTakesFirst_ = nullptr;
+    InputMethod input_;
+};
+
+} // namespace
+} // namespace qirvan::ibus
+
+using qirvan::ibus::EngineSurface;
+
+extern "C" {
+
+struct QirvanEngine {
+    IBusEngine parent;
+    EngineSurface *surface;
+};
+struct QirvanEngineClass {
+    IBusEngineClass parent;
+};
+
+G_DEFINE_TYPE(QirvanEngine, qirvan_engine, IBUS_TYPE_ENGINE)
+
+static EngineSurface &surfaceOf(IBusEngine *engine)
+{
+    return *reinterpret_cast<QirvanEngine *>(engine)->surface;
+}
+
+static void qirvan_engine_init(QirvanEngine *engine)
+{
+    engine->surface = new EngineSurface(IBUS_ENGINE(engine));
+}
+
+static void qirvan_engine_destroy(IBusObject *object)
+{
+    auto *engine = reinterpret_cast<QirvanEngine *>(object);
+    delete engine->surface;
+    engine->surface = nullptr;
+    IBUS_OBJECT_CLASS(qirvan_engine_parent_class)->destroy(object);
+}
+
+static gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint /*keycode*/, guint modifiers)
+{
+    EngineSurface &surface = surfaceOf(engine);
+    surface.input().setSurroundingText((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
+    return surface.input().processKey(keyval, modifiers) ? TRUE : FALSE;
+}
+
+static void focusIn(IBusEngine *engine)
+{
+    surfaceOf(engine).focusIn();
+}
+
+static void endWord(IBusEngine *engine)
+{
+    surfaceOf(engine).input().commitWord();
+}
+
+static void enable(IBusEngine *engine)
+{
+    // Tells the input context that the apostrophe reads the text before the caret.
+    ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
+}
+
+static void disable(IBusEngine *engine)
+{
+    surfaceOf(engine).input().commitWord();
+}
+
+static void propertyActivate(IBusEngine *engine, const gchar *name, guint state)
+{
+    surfaceOf(engine).activate(name, state);
+}
+
+static void candidateClicked(IBusEngine *engine, guint index, guint /*button*/, guint /*state*/)
+{
+    surfaceOf(engine).input().pickCandidate(index);
+}
+
+static void cursorUp(IBusEngine *engine)
+{
+    surfaceOf(engine).input().processKey(IBUS_KEY_Up, 0);
+}
+
+static void cursorDown(IBusEngine *engine)
+{
+    surfaceOf(engine).input().processKey(IBUS_KEY_Down, 0);
+}
+
+static void qirvan_engine_class_init(QirvanEngineClass *klass)
+{
+    IBUS_OBJECT_CLASS(klass)->destroy = qirvan_engine_destroy;
+    IBusEngineClass *engine = IBUS_ENGINE_CLASS(klass);
+    engine->process_key_event = processKeyEvent;
+    engine->focus_in = focusIn;
+    engine->focus_out = endWord;
+    engine->reset = endWord;
+    engine->enable = enable;
+    engine->disable = disable;
+    engine->property_activate = propertyActivate;
+    engine->candidate_clicked = candidateClicked;
+    engine->cursor_up = cursorUp;
+    engine->cursor_down = cursorDown;
+}
+
+} // extern "C"
+
+namespace qirvan::ibus {
+
+GType engineType()
+{
+    return qirvan_engine_get_type();
+}
+
+void setSharedState(SharedState *shared)
+{
+    sharedState = shared;
+}
+
+void setLexicon(std::shared_ptr<const Lexicon> lexicon)
+{
+    sharedState->lexicon = std::move(lexicon);
+    for (EngineSurface *engine : liveEngines)
+        engine->input().sharedChanged();
+}
+
+} // namespace qirvan::ibus

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "InputMethod.h"
+
+#include <ibus.h>
+
+#include <memory>
+
+namespace qirvan::ibus {
+
+// The IBus engine: one for each input context that picks Qirvan, all on the shared state
+// of the process, which must outlive them.
+GType engineType();
+void setSharedState(SharedState *shared);
+// The words have been loaded: every engine's list can show.
+void setLexicon(std::shared_ptr<const Lexicon> lexicon);
+
+// The names of the panel's switches, for property-activate.
+inline constexpr const char *ta3reebProperty = "ta3reeb";
+inline constexpr const char *suggestionsProperty = "suggestions";
+inline constexpr const char *spaceTakesFirstProperty = "space-takes-first";
+
+} // namespace qirvan::ibus

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "InputMethod.h"
+
+#include "Error.h"
+#include "KeyboardFile.h"
+#include "LastLetterRule.h"
+
+#include <ibus.h>
+
+namespace qirvan::ibus {
+
+namespace {
+
+constexpr std::uint32_t shortcutModifiers = IBUS_CONTROL_MASK | IBUS_MOD1_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK |
+                                            IBUS_META_MASK | IBUS_MOD4_MASK;
+
+bool isModifierKey(std::uint32_t keyval)
+{
+    switch (keyval) {
+    case IBUS_KEY_Shift_L:
+    case IBUS_KEY_Shift_R:
+    case IBUS_KEY_Control_L:
+    case IBUS_KEY_Control_R:
+    case IBUS_KEY_Alt_L:
+    case IBUS_KEY_Alt_R:
+    case IBUS_KEY_Meta_L:
+    case IBUS_KEY_Meta_R:
+    case IBUS_KEY_Super_L:
+    case IBUS_KEY_Super_R:
+    case IBUS_KEY_Hyper_L:
+    case IBUS_KEY_Hyper_R:
+    case IBUS_KEY_Caps_Lock:
+    case IBUS_KEY_Shift_Lock:
+    case IBUS_KEY_Num_Lock:
+    case IBUS_KEY_ISO_Level3_Shift:
+    case IBUS_KEY_ISO_Level5_Shift:
+    case IBUS_KEY_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyPress keyPressOf(std::uint32_t keyval, std::uint32_t modifiers)
+{
+    const bool shift = (modifiers & IBUS_SHIFT_MASK) != 0;
+    using Named = KeyPress::Named;
+    switch (keyval) {
+    case IBUS_KEY_Tab:
+    case IBUS_KEY_KP_Tab:
+        return KeyPress::key(shift ? Named::BackTab : Named::Tab);
+    case IBUS_KEY_ISO_Left_Tab:
+        return KeyPress::key(Named::BackTab);
+    case IBUS_KEY_Up:
+    case IBUS_KEY_KP_Up:
+        return KeyPress::key(Named::Up);
+    case IBUS_KEY_Down:
+    case IBUS_KEY_KP_Down:
+        return KeyPress::key(Named::Down);
+    case IBUS_KEY_Escape:
+        return KeyPress::key(Named::Escape);
+    case IBUS_KEY_Return:
+    case IBUS_KEY_KP_Enter:
+    case IBUS_KEY_ISO_Enter:
+        return KeyPress::key(Named::Return);
+    case IBUS_KEY_BackSpace:
+        return KeyPress::key(Named::Backspace);
+    case IBUS_KEY_Delete:
+    case IBUS_KEY_KP_Delete:
+        return KeyPress::key(shift ? Named::ShiftDelete : Named::Other);
+    default:
+        break;
+    }
+    const gunichar c = ibus_keyval_to_unicode(keyval);
+    // The composer types characters of the Basic Multilingual Plane; anything else, and
+    // the control characters, are keys that type nothing.
+    if (c >= 0x20 && c != 0x7f && c < 0x10000 && (c < 0xd800 || c > 0xdfff))
+        return KeyPress::typed(char16_t(c));
+    return KeyPress::key(Named::Other);
+}
+
+} // namespace
+
+SharedState::SharedState(std::string preferencesPath, std::string learnedPath)
+    : preferences_(std::move(preferencesPath)), learnedPath_(std::move(learnedPath))
+{
+    refresh();
+}
+
+std::optional<std::string> SharedState::refresh()
+{
+    preferences_.refresh();
+    const auto value = [&](std::string_view key) { return preferences_.value(key); };
+    const auto suggestions = value(suggestionsKey);
+    typing.suggestions = !suggestions || PreferencesFile::isOn(*suggestions);
+    const auto spaceFirst = value(spaceTakesFirstKey);
+    typing.spaceTakesFirst = spaceFirst && PreferencesFile::isOn(*spaceFirst);
+
+    const std::string path = value(keyboardEverywhereKey).value_or(std::string());
+    const FileStamp stamp = path.empty() ? FileStamp{} : stampOf(path);
+    if (path == keyboardPath_ && stamp == keyboardStamp_)
+        return std::nullopt;
+    keyboardPath_ = path;
+    keyboardStamp_ = stamp;
+    KeyTable table;
+    setDefaultLayout(table);
+    std::optional<std::string> error;
+    if (!path.empty()) {
+        try {
+            loadKeyboardFile(table, path);
+        } catch (const Error &e) {
+            error = path + ": " + e.what();
+            table = KeyTable();
+            setDefaultLayout(table);
+        }
+    }
+    typing.table = std::move(table);
+    return error;
+}
+
+std::optional<std::string> SharedState::setSuggestions(bool on)
+{
+    typing.suggestions = on;
+    return preferences_.setValue(suggestionsKey, on ? PreferencesFile::on : PreferencesFile::off);
+}
+
+std::optional<std::string> SharedState::setSpaceTakesFirst(bool on)
+{
+    typing.spaceTakesFirst = on;
+    return preferences_.setValue(spaceTakesFirstKey, on ? PreferencesFile::on : PreferencesFile::off);
+}
+
+InputMethod::InputMethod(SharedState &shared, Surface &surface)
+    : shared_(shared), surface_(surface), composer_(shared.typing, Composer::Style::Preedit, shared.learnedPath())
+{
+    if (shared_.lexicon)
+        composer_.setLexicon(shared_.lexicon);
+}
+
+bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers)
+{
+    if ((modifiers & IBUS_RELEASE_MASK) != 0 || isModifierKey(keyval))
+        return false;
+    // Shortcuts are the application's, and so is every key with Ta3reeb off; the word
+    // typed so far goes in first, so that the shortcut acts on it.
+    if ((modifiers & shortcutModifiers) != 0 || !shared_.typing.transliterating) {
+        commitWord();
+        return false;
+    }
+    const std::u16string wordBefore = composer_.word();
+    const KeyPress key = keyPressOf(keyval, modifiers);
+    const Composer::Action action = composer_.press(key);
+    if (action.kind == Composer::Action::Kind::PassOn) {
+        // A key that types nothing (an arrow, Home) moves the caret: the word stays as typed.
+        commitWord();
+        return false;
+    }
+    if (action.kind == Composer::Action::Kind::ChangeLastLetter && !composer_.composing()) {
+        // Where the application does not tell its text, or its last character has no
+        // relative, the key types itself.
+        if (!changeCommittedLetter() && key.named == KeyPress::Named::None)
+            surface_.commit(std::u16string(1, key.character));
+    } else {
+        apply(action, wordBefore);
+    }
+    show();
+    return true;
+}
+
+void InputMethod::apply(const Composer::Action &action, const std::u16string &wordBefore)
+{
+    using Kind = Composer::Action::Kind;
+    switch (action.kind) {
+    case Kind::Insert:
+        surface_.commit(action.text);
+        break;
+    case Kind::EndWord:
+        surface_.commit(wordBefore + action.then);
+        break;
+    case Kind::ReplaceWord:
+        surface_.commit(action.text + action.then);
+        break;
+    case Kind::PassOn:
+    case Kind::Compose:
+    case Kind::ChangeLastLetter:
+    case Kind::DropWord:
+    case Kind::Handled:
+        break; // shown by show(): the preedit and the list follow the composer
+    }
+}
+
+bool InputMethod::changeCommittedLetter()
+{
+    if (!surroundingText_)
+        return false;
+    const std::optional<char32_t> last = surface_.characterBeforeCaret();
+    if (!last || *last >= 0x10000)
+        return false;
+    const auto relative = lastLetterReplacement(char16_t(*last));
+    if (!relative)
+        return false;
+    surface_.deleteCharacterBeforeCaret();
+    surface_.commit(std::u16string(*relative));
+    return true;
+}
+
+void InputMethod::pickCandidate(std::size_t index)
+{
+    if (index >= composer_.candidates().size())
+        return;
+    const std::u16string wordBefore = composer_.word();
+    apply(composer_.pick(index), wordBefore);
+    show();
+}
+
+void InputMethod::commitWord()
+{
+    if (composer_.composing())
+        surface_.commit(composer_.word());
+    composer_.endWord();
+    show();
+}
+
+void InputMethod::sharedChanged()
+{
+    if (shared_.lexicon && !composer_.hasLexicon())
+        composer_.setLexicon(shared_.lexicon);
+    show();
+}
+
+void InputMethod::show()
+{
+    composer_.refresh();
+    const std::u16string &preedit = composer_.composing() ? composer_.word() : std::u16string();
+    if (preedit != shownPreedit_) {
+        shownPreedit_ = preedit;
+        surface_.showPreedit(preedit);
+    }
+    const auto &candidates = composer_.candidates();
+    if (candidates != shownCandidates_ || (!candidates.empty() && composer_.highlighted() != shownHighlight_)) {
+        shownCandidates_ = candidates;
+        shownHighlight_ = composer_.highlighted();
+        surface_.showCandidates(candidates, shownHighlight_);
+    }
+}
+
+} // namespace qirvan::ibus

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ibus-engine-qirvan: Qirvan's typing in every application, as an IBus input method.
+// The daemon starts it from its component file (share/ibus/component/qirvan.xml).
+#include "DictionaryLexicon.h"
+#include "Engine.h"
+#include "UserFolders.h"
+
+#include <qirvan/BuildSettings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// The bus name of the component, as its file says.
+constexpr const char *componentName = "org.freedesktop.IBus.Qirvan";
+
+struct LoadedWords {
+    qirvan::DictionaryLexicon::Loaded loaded;
+};
+
+gboolean wordsArrived(gpointer data)
+{
+    auto *words = static_cast<LoadedWords *>(data);
+    if (words->loaded.lexicon)
+        qirvan::ibus::setLexicon(std::shared_ptr<const qirvan::Lexicon>(std::move(words->loaded.lexicon)));
+    else
+        std::fprintf(stderr, "ibus-engine-qirvan: no word suggestions: %s\n", words->loaded.error.c_str());
+    delete words;
+    return G_SOURCE_REMOVE;
+}
+
+void quit(IBusBus *, gpointer)
+{
+    ibus_quit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("Usage: %s [--ibus]\n"
+                        "Qirvan's input method: the IBus daemon starts it when Qirvan is chosen among the\n"
+                        "input sources.\n",
+                        argv[0]);
+            return 0;
+        }
+        if (arg != "--ibus") {
+            std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[i]);
+            return 2;
+        }
+    }
+
+    ibus_init();
+    IBusBus *bus = ibus_bus_new();
+    if (!ibus_bus_is_connected(bus)) {
+        std::fprintf(stderr, "ibus-engine-qirvan: no IBus daemon to connect to\n");
+        return 1;
+    }
+    g_signal_connect(bus, "disconnected", G_CALLBACK(quit), nullptr);
+
+    const qirvan::UserFolders folders = qirvan::userFolders();
+    qirvan::ibus::SharedState shared(qirvan::preferencesPath(folders),
+                                     qirvan::learnedWordsPath(folders, qirvan::settings::appTitle));
+    // For the tests that type with Ta3reeb off from the start.
+    if (const char *off = std::getenv("QIRVAN_IBUS_TA3REEB"); off != nullptr && std::strcmp(off, "off") == 0)
+        shared.typing.transliterating = false;
+    qirvan::ibus::setSharedState(&shared);
+
+    IBusFactory *factory = ibus_factory_new(ibus_bus_get_connection(bus));
+    ibus_factory_add_engine(factory, "qirvan", qirvan::ibus::engineType());
+    if (ibus_bus_request_name(bus, componentName, 0) == 0) {
+        std::fprintf(stderr, "ibus-engine-qirvan: the bus name %s is taken\n", componentName);
+        return 1;
+    }
+
+    // The words take a second to load: the engine types letters meanwhile, and the lists
+    // show once they are there.
+    std::thread loader([] {
+        auto *words = new LoadedWords{qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()))};
+        g_idle_add(wordsArrived, words);
+    });
+    ibus_main();
+    loader.join();
+    qirvan::ibus::setSharedState(nullptr);
+    g_object_unref(factory);
+    g_object_unref(bus);
+    return 0;
+}
