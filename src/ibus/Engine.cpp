@@ -70,7 +70,9 @@ class EngineSurface final : public Surface {
         const guint length = ibus_text_get_length(preedit);
         if (length > 0)
             ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
-        ibus_engine_update_preedit_text(engine_, preedit, length, length > 0);
+        // Where the focus leaves, the application (or the daemon) commits the preedit
+        // itself, so the word is never lost and never typed twice.
+        ibus_engine_update_preedit_text_with_mode(engine_, preedit, length, length > 0, IBUS_ENGINE_PREEDIT_COMMIT);
     }
     void showCandidates(const std::vector<std::u16string> &words, std::size_t highlighted) override
     {
@@ -200,7 +202,7 @@ static void focusIn(IBusEngine *engine)
 
 static void endWord(IBusEngine *engine)
 {
-    surfaceOf(engine).input().commitWord();
+    surfaceOf(engine).input().wordTakenByApplication();
 }
 
 static void enable(IBusEngine *engine)

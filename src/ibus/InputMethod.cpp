@@ -221,6 +221,13 @@ void InputMethod::commitWord()
     show();
 }
 
+void InputMethod::wordTakenByApplication()
+{
+    composer_.endWord();
+    shownPreedit_.clear();
+    show();
+}
+
 void InputMethod::sharedChanged()
 {
     if (shared_.lexicon && !composer_.hasLexicon())

@@ -72,8 +72,11 @@ class InputMethod {
     bool processKey(std::uint32_t keyval, std::uint32_t modifiers);
     // A click on the list.
     void pickCandidate(std::size_t index);
-    // The focus left, or the application reset the context: the word is kept as typed.
+    // The word goes in as typed (a shortcut, Ta3reeb switched off).
     void commitWord();
+    // The focus left, or the application reset the context: the application has
+    // committed the preedit itself (the preedit's mode says so); the word ends.
+    void wordTakenByApplication();
     // The shared state changed (the words arrived, a switch, the key table): the list is
     // looked up again.
     void sharedChanged();

@@ -1,0 +1,344 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# An IBus client as an application would be one: an input context on the private daemon,
+# with the qirvan engine, fed key events; it keeps the text the engine commits (and
+# tells it back as the surrounding text), the preedit and the list.
+# Usage: client.py cases | client.py bench KEYS
+import statistics
+import sys
+import time
+
+import gi
+
+gi.require_version("IBus", "1.0")
+from gi.repository import GLib, IBus  # noqa: E402
+
+CAPS = (IBus.Capabilite.PREEDIT_TEXT | IBus.Capabilite.LOOKUP_TABLE | IBus.Capabilite.FOCUS
+        | IBus.Capabilite.PROPERTY)
+
+
+class Client:
+    def __init__(self, surrounding=True):
+        self.bus = IBus.Bus()
+        deadline = time.monotonic() + 10
+        while not self.bus.is_connected():
+            if time.monotonic() > deadline:
+                sys.exit("FAIL: no IBus daemon")
+            time.sleep(0.05)
+            self.bus = IBus.Bus()
+        self.context = self.bus.create_input_context("qirvan-test")
+        caps = CAPS | (IBus.Capabilite.SURROUNDING_TEXT if surrounding else 0)
+        self.context.set_capabilities(caps)
+        self.surrounding = surrounding
+        self.text = ""
+        self.preedit = ""
+        self.candidates = []
+        self.highlighted = 0
+        self.list_visible = False
+        self.events = 0  # signals received, for the timings
+        c = self.context
+        c.connect("commit-text", self._commit)
+        c.connect("update-preedit-text", self._preedit)
+        c.connect("hide-preedit-text", lambda *_: self._set_preedit(""))
+        c.connect("update-lookup-table", self._table)
+        c.connect("hide-lookup-table", self._hide_table)
+        c.connect("delete-surrounding-text", self._delete)
+        self.context.focus_in()
+        self.context.set_engine("qirvan")
+        # set_engine returns before the engine is there.
+        deadline = time.monotonic() + 10
+        while True:
+            engine = self.context.get_engine()
+            if engine is not None and engine.get_name() == "qirvan":
+                break
+            if time.monotonic() > deadline:
+                sys.exit("FAIL: the qirvan engine did not attach")
+            self.pump(0.05)
+        self.context.focus_out()
+        self.context.focus_in()
+        self.pump(0.1)
+        self._tell_surrounding()
+
+    # --- what the engine sends
+    def _commit(self, _c, text):
+        self.text += text.get_text()
+        self.events += 1
+        self._tell_surrounding()
+
+    def _set_preedit(self, text):
+        self.preedit = text
+        self.events += 1
+
+    def _preedit(self, _c, text, _cursor, visible):
+        self._set_preedit(text.get_text() if visible else "")
+
+    def _table(self, _c, table, visible):
+        n = table.get_number_of_candidates()
+        self.candidates = [table.get_candidate(i).get_text() for i in range(n)]
+        self.highlighted = table.get_cursor_pos()
+        self.list_visible = bool(visible) and n > 0
+        self.events += 1
+
+    def _hide_table(self, _c):
+        self.list_visible = False
+        self.events += 1
+
+    def _delete(self, _c, offset, nchars):
+        end = len(self.text) + offset
+        self.text = self.text[:end] + self.text[end + nchars:]
+        self.events += 1
+        self._tell_surrounding()
+
+    def _tell_surrounding(self):
+        if self.surrounding:
+            n = len(self.text)
+            self.context.set_surrounding_text(IBus.Text.new_from_string(self.text), n, n)
+
+    # --- what the application does
+    def pump(self, seconds=0.0):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while True:
+            while context.pending():
+                context.iteration(False)
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.002)
+
+    def key(self, name):
+        """Presses and releases a key ('a', 'space', 'ctrl+a', 'shift+Tab'); returns
+        whether the engine took the press."""
+        *mods, keyname = name.split("+")
+        state = 0
+        for m in mods:
+            state |= {"ctrl": IBus.ModifierType.CONTROL_MASK, "shift": IBus.ModifierType.SHIFT_MASK,
+                      "alt": IBus.ModifierType.MOD1_MASK}[m]
+        keyval = IBus.keyval_from_name(keyname)
+        if keyval in (0, 0xffffff):
+            sys.exit(f"FAIL: no key named {keyname}")
+        taken = self.context.process_key_event(keyval, 0, state)
+        self.context.process_key_event(keyval, 0, state | IBus.ModifierType.RELEASE_MASK)
+        self.pump(0.01)
+        return taken
+
+    def type(self, keys):
+        return [self.key(k) for k in keys]
+
+    def clear(self):
+        self.key("Escape")
+        self.key("Escape")
+        self.context.reset()
+        self.pump(0.05)
+        self.text = ""
+        self._tell_surrounding()
+        self.pump(0.02)
+
+    def switch(self, name, on):
+        state = IBus.PropState.CHECKED if on else IBus.PropState.UNCHECKED
+        self.context.property_activate(name, state)
+        self.pump(0.05)
+
+    def wait_for_words(self):
+        """The words load in the background: types a word until its list shows."""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            self.type(list("salam"))
+            shown = self.list_visible
+            self.key("Escape")
+            self.key("Escape")
+            self.clear()
+            if shown:
+                return
+            time.sleep(0.2)
+        sys.exit("FAIL: the word list never showed")
+
+
+def keys_of(text):
+    names = {" ": "space", "'": "apostrophe"}
+    return [names.get(ch, ch) for ch in text]
+
+
+# (name, keys, committed text, preedit after, list shown after)
+CASES = [
+    ("a letter, then Space", ["b", "space"], "ب ", "", False),
+    ("the apostrophe changes the word's last letter", ["s", "apostrophe", "space"], "ش ", "", False),
+    ("the apostrophe twice goes round the relatives", ["t", "apostrophe", "apostrophe", "space"], "ة ", "", False),
+    ("the preedit shows the word key by key", ["b", "s"], "", "بس", None),
+    ("digits are letters", ["7", "space"], "ح ", "", False),
+    ("Tab takes the highlighted word", keys_of("sabah") + ["Tab"], "صباح", "", False),
+    ("the list shows under the word", keys_of("sabah"), "", None, True),
+    ("Escape hides the list, then drops the word", keys_of("sabah") + ["Escape", "Escape"], "", "", False),
+    ("BackSpace edits the word", ["b", "s", "BackSpace", "space"], "ب ", "", False),
+    ("BackSpace on the last letter drops the word", ["b", "BackSpace"], "", "", False),
+    ("Enter commits the word as typed", keys_of("sabah") + ["Return"], None, "", False),
+    ("Ctrl with a key commits the word first", ["b", "ctrl+a"], "ب", "", False),
+    ("the apostrophe after a commit changes the committed letter", ["t", "Return", "apostrophe"], "ث", "", False),
+    ("the apostrophe with nothing to change types itself", ["b", "space", "apostrophe"], "ب '", "", False),
+]
+
+
+def check(client, name, keys, text, preedit, listed):
+    client.clear()
+    client.type(keys)
+    errors = []
+    if text is not None and client.text != text:
+        errors.append(f"committed {client.text!r}, expected {text!r}")
+    if preedit is not None and client.preedit != preedit:
+        errors.append(f"preedit {client.preedit!r}, expected {preedit!r}")
+    if listed is not None and client.list_visible != listed:
+        errors.append(f"list {'shown' if client.list_visible else 'hidden'}: {client.candidates}")
+    client.key("Escape")
+    client.key("Escape")
+    return [f"{name}: {e}" for e in errors]
+
+
+def cases():
+    failures = []
+    passed = 0
+    client = Client()
+    client.wait_for_words()
+    for case in CASES:
+        errors = check(client, *case)
+        failures += errors
+        passed += not errors
+
+    # Enter: the Arabic as typed, never a word of the list.
+    client.clear()
+    client.type(keys_of("sabah"))
+    typed = client.preedit
+    client.key("Return")
+    ok = typed and client.text == typed and "ص" not in typed
+    failures += [] if ok else [f"Enter committed {client.text!r} for the preedit {typed!r}"]
+    passed += bool(ok)
+
+    # Shift+Tab, Down and Up move the highlight; Tab takes the highlighted word.
+    client.clear()
+    client.type(keys_of("salam"))
+    words = list(client.candidates)
+    client.key("Down")
+    after_down = client.highlighted
+    client.key("Up")
+    after_up = client.highlighted
+    client.key("shift+Tab")
+    after_back_tab = client.highlighted
+    client.key("Tab")
+    ok = len(words) >= 2 and (after_down, after_up, after_back_tab) == (1, 0, 1) and client.text == words[1]
+    failures += [] if ok else [f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}"]
+    passed += bool(ok)
+
+    # A click on the list takes that word: the panel tells the daemon, which tells the engine.
+    panel = IBus.PanelService.new(client.bus.get_connection())
+    client.bus.request_name(IBus.SERVICE_PANEL, 0)
+    client.pump(0.2)
+    client.clear()
+    client.type(keys_of("salam"))
+    words = list(client.candidates)
+    panel.candidate_clicked(2, 1, 0)
+    client.pump(0.1)
+    ok = len(words) >= 3 and client.text == words[2] and client.preedit == ""
+    failures += [] if ok else [f"a click on {words[2:3]} committed {client.text!r}"]
+    passed += bool(ok)
+
+    # Reset (a click in the text) keeps the word as typed.
+    client.clear()
+    client.type(["b"])
+    client.context.reset()
+    client.pump(0.1)
+    ok = client.text == "ب" and client.preedit == ""
+    failures += [] if ok else [f"reset: committed {client.text!r}, preedit {client.preedit!r}"]
+    passed += bool(ok)
+
+    # Space takes the highlighted word when "Espace choisit le premier mot" is on.
+    client.switch("space-takes-first", True)
+    client.clear()
+    client.type(keys_of("sabah") + ["space"])
+    ok = client.text == "صباح "
+    failures += [] if ok else [f"Space with the switch on committed {client.text!r}"]
+    passed += bool(ok)
+    client.switch("space-takes-first", False)
+
+    # Suggestions off: no list.
+    client.switch("suggestions", False)
+    client.clear()
+    client.type(keys_of("sabah"))
+    ok = not client.list_visible and client.preedit != ""
+    failures += [] if ok else [f"suggestions off still show {client.candidates}"]
+    passed += bool(ok)
+    client.key("Escape")
+    client.switch("suggestions", True)
+
+    # Ta3reeb off: every key is the application's.
+    client.switch("ta3reeb", False)
+    client.clear()
+    taken = client.type(["a", "b", "c", "space"])
+    ok = not any(taken) and client.text == "" and client.preedit == ""
+    failures += [] if ok else [f"Ta3reeb off took {taken}, committed {client.text!r}"]
+    passed += bool(ok)
+    client.switch("ta3reeb", True)
+
+    # Without the surrounding text the apostrophe after a commit types itself.
+    plain = Client(surrounding=False)
+    plain.type(["t", "Return", "apostrophe"])
+    ok = plain.text == "ت'"
+    failures += [] if ok else [f"without surrounding text: {plain.text!r}"]
+    passed += bool(ok)
+
+    # Focus out keeps the word as typed.
+    client.clear()
+    client.type(["b"])
+    client.context.focus_out()
+    client.pump(0.1)
+    ok = client.text == "ب" and client.preedit == ""
+    failures += [] if ok else [f"focus out: committed {client.text!r}, preedit {client.preedit!r}"]
+    passed += bool(ok)
+    client.context.focus_in()
+
+    for f in failures:
+        print("FAIL:", f)
+    print(f"{passed} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+def timed_key(client, keyname, wanted):
+    """Sends a key press and waits for the engine's answer; returns the milliseconds."""
+    keyval = IBus.keyval_from_name(keyname)
+    before = client.events
+    context = GLib.MainContext.default()
+    start = time.perf_counter()
+    client.context.process_key_event_async(keyval, 0, 0, -1, None, None, None)
+    while not wanted(client, before):
+        context.iteration(True)
+    elapsed = (time.perf_counter() - start) * 1000
+    client.context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
+    client.pump(0.002)
+    return elapsed
+
+
+def bench(count):
+    client = Client()
+    client.wait_for_words()
+    words = ["salam", "sabah", "marhaba", "shukran", "habibi", "kifak", "inshallah", "yalla"]
+    letters, spaces = [], []
+    i = 0
+    while len(letters) < count or len(spaces) < count:
+        word = words[i % len(words)]
+        i += 1
+        client.clear()
+        for ch in word:
+            n = len(client.preedit)
+            letters.append(timed_key(client, ch, lambda c, _b, n=n: len(c.preedit) > n))
+        committed = len(client.text)
+        spaces.append(timed_key(client, "space", lambda c, _b, k=committed: len(c.text) > k))
+    letters, spaces = letters[:count], spaces[:count]
+    print(f"key -> preedit: median {statistics.median(letters):.3f} ms, "
+          f"p90 {statistics.quantiles(letters, n=10)[-1]:.3f} ms over {len(letters)} keys")
+    print(f"Space -> commit: median {statistics.median(spaces):.3f} ms, "
+          f"p90 {statistics.quantiles(spaces, n=10)[-1]:.3f} ms over {len(spaces)} keys")
+    return 0
+
+
+if __name__ == "__main__":
+    IBus.init()
+    if sys.argv[1:2] == ["bench"]:
+        sys.exit(bench(int(sys.argv[2]) if len(sys.argv) > 2 else 200))
+    sys.exit(cases())
