@@ -137,9 +137,9 @@ class EngineSurface final : public Surface {
     static IBusPropState stateOf(bool on) { return on ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED; }
     IBusProperty *addToggle(const char *key, const char *label)
     {
-        IBusProperty *property = ibus_property_new(key, PROP_TYPE_TOGGLE, ibus_text_new_from_string(label), nullptr,
-                                                   ibus_text_new_from_string(label), TRUE, TRUE, PROP_STATE_CHECKED,
-                                                   nullptr);
+        IBusProperty *property =
+            ibus_property_new(key, PROP_TYPE_TOGGLE, ibus_text_new_from_string(label), nullptr,
+                              ibus_text_new_from_string(label), TRUE, TRUE, PROP_STATE_CHECKED, nullptr);
         ibus_prop_list_append(properties_, property);
         return property;
     }

@@ -11,8 +11,8 @@ namespace qirvan::ibus {
 
 namespace {
 
-constexpr std::uint32_t shortcutModifiers = IBUS_CONTROL_MASK | IBUS_MOD1_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK |
-                                            IBUS_META_MASK | IBUS_MOD4_MASK;
+constexpr std::uint32_t shortcutModifiers =
+    IBUS_CONTROL_MASK | IBUS_MOD1_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK | IBUS_META_MASK | IBUS_MOD4_MASK;
 
 bool isModifierKey(std::uint32_t keyval)
 {

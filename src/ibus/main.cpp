@@ -8,8 +8,6 @@
 #include <qirvan/BuildSettings.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -68,9 +66,6 @@ int main(int argc, char **argv)
     const qirvan::UserFolders folders = qirvan::userFolders();
     qirvan::ibus::SharedState shared(qirvan::preferencesPath(folders),
                                      qirvan::learnedWordsPath(folders, qirvan::settings::appTitle));
-    // For the tests that type with Ta3reeb off from the start.
-    if (const char *off = std::getenv("QIRVAN_IBUS_TA3REEB"); off != nullptr && std::strcmp(off, "off") == 0)
-        shared.typing.transliterating = false;
     qirvan::ibus::setSharedState(&shared);
 
     IBusFactory *factory = ibus_factory_new(ibus_bus_get_connection(bus));

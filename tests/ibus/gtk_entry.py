@@ -1,0 +1,31 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A GTK 3 window with one text field, typed into through the input method; every change
+# of its text is written to the file given (replaced whole, so a reader never sees half).
+# Usage: gtk_entry.py OUTPUT_FILE
+import os
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk  # noqa: E402
+
+out = sys.argv[1]
+
+
+def save(entry):
+    with open(out + ".new", "w", encoding="utf-8") as f:
+        f.write(entry.get_text())
+    os.replace(out + ".new", out)
+
+
+window = Gtk.Window(title="qirvan-ibus-entry")
+window.set_default_size(400, 60)
+entry = Gtk.Entry()
+entry.connect("changed", save)
+window.add(entry)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+save(entry)
+Gtk.main()
