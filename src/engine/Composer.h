@@ -20,24 +20,24 @@ class LearnedWordsFile;
 struct TypingState {
     TypingState(); // the built-in layout, Ta3reeb on, suggestions on
     KeyTable table;
-    bool transliterating = true; // Ta3reeb
-    bool suggestions = true;     // the word list under the word
+    bool transliterating = true;  // Ta3reeb
+    bool suggestions = true;      // the word list under the word
     bool spaceTakesFirst = false; // "Espace choisit le premier mot"
 };
 
 // A key as a front end hands it over.
 struct KeyPress {
     enum class Named : std::uint8_t {
-        None,        // a key that types `character`
-        Tab,         // alone
-        BackTab,     // Shift+Tab
+        None,    // a key that types `character`
+        Tab,     // alone
+        BackTab, // Shift+Tab
         Up,
         Down,
         Escape,
-        Return,      // Return or Enter, alone
+        Return, // Return or Enter, alone
         Backspace,
         ShiftDelete,
-        Other,       // any other key that types nothing (arrows aside, Home, F1...)
+        Other, // any other key that types nothing (arrows aside, Home, F1...)
     };
     Named named = Named::None;
     char16_t character = 0; // for None: the character typed (' ' for the space)
@@ -82,6 +82,9 @@ class Composer {
         Kind kind = Kind::PassOn;
         std::u16string text;
         std::u16string then;
+        // Preedit, with EndWord: the key itself goes on to the application after the commit
+        // (an arrow, Tab with no list, a shortcut).
+        bool passKeyOn = false;
         bool operator==(const Action &) const = default;
     };
 
@@ -116,6 +119,7 @@ class Composer {
     const std::vector<std::u16string> &candidates() const { return candidates_; }
     std::size_t highlighted() const { return highlighted_; }
     bool isLearned(std::size_t index) const;
+    const TypingState &state() const { return state_; }
 
     // A whole text in Latin letters, each word its first candidate (the rest stays).
     std::u16string convertText(std::u16string_view text) const;
@@ -125,9 +129,15 @@ class Composer {
 
   private:
     Action typeCharacter(char16_t c, const KeyContext &context);
-    Action listKey(const KeyPress &key);
-    Action endWith(std::u16string then, bool takeWord);
-    void startOrExtend(char16_t key, std::u16string_view text);
+    Action namedKey(const KeyPress &key);
+    // The key is not the word's: Inline lets it through, Preedit commits the word first.
+    Action notForTheWord();
+    // Space or Return ending a word: with "Espace choisit le premier mot" the highlighted
+    // candidate takes the letters' place.
+    std::optional<Action> takeHighlighted(std::u16string then);
+    bool listShown() const { return !candidates_.empty(); }
+    void ensureCandidates();
+    void retypeWord();
     void clearWord();
 
     const TypingState &state_;
