@@ -7,6 +7,8 @@
 
 #include <ibus.h>
 
+#include <cstdio>
+
 namespace qirvan::ibus {
 
 namespace {
@@ -164,7 +166,9 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers)
         apply(action, wordBefore);
     }
     show();
-    return true;
+    // A key that ended the word and is not the list's (Tab with no list, an arrow) goes
+    // on to the application after the word.
+    return !action.passKeyOn;
 }
 
 void InputMethod::apply(const Composer::Action &action, const std::u16string &wordBefore)
@@ -179,6 +183,8 @@ void InputMethod::apply(const Composer::Action &action, const std::u16string &wo
         break;
     case Kind::ReplaceWord:
         surface_.commit(action.text + action.then);
+        if (auto error = composer_.takeSaveError())
+            std::fprintf(stderr, "ibus-engine-qirvan: %s\n", error->c_str());
         break;
     case Kind::PassOn:
     case Kind::Compose:
@@ -232,12 +238,19 @@ void InputMethod::sharedChanged()
 {
     if (shared_.lexicon && !composer_.hasLexicon())
         composer_.setLexicon(shared_.lexicon);
+    lookUpAgain_ = true;
     show();
 }
 
 void InputMethod::show()
 {
-    composer_.refresh();
+    // The list is looked up once for each new state of the word; moving the highlight
+    // needs no search.
+    if (lookUpAgain_ || composer_.keys() != lookedUpFor_) {
+        composer_.refresh();
+        lookedUpFor_ = composer_.keys();
+        lookUpAgain_ = false;
+    }
     const std::u16string &preedit = composer_.composing() ? composer_.word() : std::u16string();
     if (preedit != shownPreedit_) {
         shownPreedit_ = preedit;

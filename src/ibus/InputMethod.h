@@ -94,6 +94,8 @@ class InputMethod {
     Surface &surface_;
     Composer composer_;
     bool surroundingText_ = false;
+    std::u16string lookedUpFor_; // the keys the composer's list was last looked up for
+    bool lookUpAgain_ = false;
     std::u16string shownPreedit_;
     std::vector<std::u16string> shownCandidates_;
     std::size_t shownHighlight_ = 0;

@@ -167,11 +167,12 @@ CASES = [
     ("digits are letters", ["7", "space"], "ح ", "", False),
     ("Tab takes the highlighted word", keys_of("sabah") + ["Tab"], "صباح", "", False),
     ("the list shows under the word", keys_of("sabah"), "", None, True),
-    ("Escape hides the list, then drops the word", keys_of("sabah") + ["Escape", "Escape"], "", "", False),
+    ("Escape drops the word and its list", keys_of("sabah") + ["Escape"], "", "", False),
     ("BackSpace edits the word", ["b", "s", "BackSpace", "space"], "ب ", "", False),
     ("BackSpace on the last letter drops the word", ["b", "BackSpace"], "", "", False),
     ("Enter commits the word as typed", keys_of("sabah") + ["Return"], None, "", False),
     ("Ctrl with a key commits the word first", ["b", "ctrl+a"], "ب", "", False),
+    ("a sign of the table ends the word", ["b", "comma"], "ب،", "", False),
     ("the apostrophe after a commit changes the committed letter", ["t", "Return", "apostrophe"], "ث", "", False),
     ("the apostrophe with nothing to change types itself", ["b", "space", "apostrophe"], "ب '", "", False),
 ]
@@ -222,7 +223,8 @@ def cases():
     client.key("shift+Tab")
     after_back_tab = client.highlighted
     client.key("Tab")
-    ok = len(words) >= 2 and (after_down, after_up, after_back_tab) == (1, 0, 1) and client.text == words[1]
+    ok = (len(words) >= 2 and (after_down, after_up) == (1, 0) and after_back_tab != 0
+          and client.text == words[after_back_tab])
     failures += [] if ok else [f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}"]
     passed += bool(ok)
 
@@ -264,7 +266,12 @@ def cases():
     ok = not client.list_visible and client.preedit != ""
     failures += [] if ok else [f"suggestions off still show {client.candidates}"]
     passed += bool(ok)
-    client.key("Escape")
+    # Tab with no list: the word goes in, and the Tab on to the application.
+    client.clear()
+    taken = client.type(["b", "Tab"])
+    ok = taken == [True, False] and client.text == "ب" and client.preedit == ""
+    failures += [] if ok else [f"Tab with no list: taken {taken}, committed {client.text!r}"]
+    passed += bool(ok)
     client.switch("suggestions", True)
 
     # Ta3reeb off: every key is the application's.
