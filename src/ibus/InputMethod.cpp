@@ -244,17 +244,18 @@ void InputMethod::sharedChanged()
 
 void InputMethod::show()
 {
+    // The preedit first: the list's search is the slow part.
+    const std::u16string &preedit = composer_.composing() ? composer_.word() : std::u16string();
+    if (preedit != shownPreedit_) {
+        shownPreedit_ = preedit;
+        surface_.showPreedit(preedit);
+    }
     // The list is looked up once for each new state of the word; moving the highlight
     // needs no search.
     if (lookUpAgain_ || composer_.keys() != lookedUpFor_) {
         composer_.refresh();
         lookedUpFor_ = composer_.keys();
         lookUpAgain_ = false;
-    }
-    const std::u16string &preedit = composer_.composing() ? composer_.word() : std::u16string();
-    if (preedit != shownPreedit_) {
-        shownPreedit_ = preedit;
-        surface_.showPreedit(preedit);
     }
     const auto &candidates = composer_.candidates();
     if (candidates != shownCandidates_ || (!candidates.empty() && composer_.highlighted() != shownHighlight_)) {
