@@ -4,6 +4,7 @@
 # with the qirvan engine, fed key events; it keeps the text the engine commits (and
 # tells it back as the surrounding text), the preedit and the list.
 # Usage: client.py cases | client.py bench KEYS
+import os
 import statistics
 import sys
 import time
@@ -263,8 +264,11 @@ def cases():
     client.switch("suggestions", False)
     client.clear()
     client.type(keys_of("sabah"))
-    ok = not client.list_visible and client.preedit != ""
-    failures += [] if ok else [f"suggestions off still show {client.candidates}"]
+    ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
+    with open(ini, encoding="utf-8") as f:
+        saved = f.read()
+    ok = not client.list_visible and client.preedit != "" and "wordSuggestions=false" in saved
+    failures += [] if ok else [f"suggestions off still show {client.candidates}; the file holds {saved!r}"]
     passed += bool(ok)
     # Tab with no list: the word goes in, and the Tab on to the application.
     client.clear()
@@ -288,6 +292,48 @@ def cases():
     plain.type(["t", "Return", "apostrophe"])
     ok = plain.text == "ت'"
     failures += [] if ok else [f"without surrounding text: {plain.text!r}"]
+    passed += bool(ok)
+
+    # The keyboard file chosen for every application (the window's "Utiliser ce clavier
+    # partout"): read when the focus comes back, again when the file changes, and the
+    # built-in table once the choice is gone.
+    # A switch set in the window reaches the engine when the focus comes back.
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("[text]\nspaceTakesFirstWord=true\n")
+    client.context.focus_out()
+    client.context.focus_in()
+    client.clear()
+    client.type(keys_of("sabah") + ["space"])
+    ok = client.text == "صباح "
+    failures += [] if ok else [f"Space with the switch set in the file committed {client.text!r}"]
+    passed += bool(ok)
+
+    clav = os.path.join(os.environ["XDG_CONFIG_HOME"], "mine.clav")
+    os.makedirs(os.path.dirname(ini), exist_ok=True)
+
+    def keyboard(value_of_a):
+        # Two columns, one row: the label and the value of the key 'a'.
+        with open(clav + ".new", "w", encoding="utf-8", newline="") as f:
+            f.write(f"2\r\n1\r\na\r\n{value_of_a}\r\n")
+        os.replace(clav + ".new", clav)
+
+    def typed_after_focus(keys):
+        client.context.focus_out()
+        client.context.focus_in()
+        client.clear()
+        client.type(keys)
+        return client.text
+
+    keyboard("ظ")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write(f"[keyboard]\neverywhere={clav}\n")
+    first = typed_after_focus(["a", "space"])
+    keyboard("ض")
+    changed = typed_after_focus(["a", "space"])
+    os.remove(ini)
+    default = typed_after_focus(["a", "space"])
+    ok = (first, changed) == ("ظ ", "ض ") and default not in ("ظ ", "ض ", "a ")
+    failures += [] if ok else [f"keyboard file: {first!r}, then {changed!r}, then {default!r}"]
     passed += bool(ok)
 
     # Focus out keeps the word as typed.
