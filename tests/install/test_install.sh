@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging this build: the staged install passes the desktop's own
-# validators (desktop entry, AppStream metainfo, shared-mime-info), and the .deb holds the
-# same files and names the packages the program needs at run time.
-# Usage: test_install.sh BUILD_DIR APP_ID VERSION PROGRAM...
+# validators (desktop entry, AppStream metainfo, shared-mime-info), and the .debs (the
+# program, its data, the input method when built) hold the same files and name the
+# packages each needs at run time.
+# Usage: test_install.sh BUILD_DIR APP_ID VERSION ENGINE PROGRAM...
+# ENGINE is the input method's executable name, "" when it is not built.
 set -euo pipefail
-build=$1 id=$2 version=$3
-shift 3
+build=$1 id=$2 version=$3 engine=$4
+shift 4
 programs=()
 for p in "$@"; do [ -z "$p" ] || programs+=("$p"); done # an absent optional program is ""
 work=$(mktemp -d)
@@ -16,17 +18,48 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
-files=(usr/share/applications/$id.desktop usr/share/icons/hicolor/scalable/apps/$id.svg
+# Each package's files.
+files=(usr/share/applications/$id.desktop
        usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml
-       usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/README.md
        usr/share/doc/qirvan/copyright)
 for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
-for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
+data_files=(usr/share/icons/hicolor/scalable/apps/$id.svg
+            usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/ar-subtitles.txt
+            usr/share/qirvan/words/ar-levantine.txt usr/share/qirvan/words/README.md
+            usr/share/qirvan/words/LICENSE.frequencywords usr/share/qirvan/words/LICENSE.shami-corpus
+            usr/share/qirvan/lexicon/README.md usr/share/qirvan/lexicon/dialects.tsv usr/share/qirvan/lexicon/names.tsv
+            usr/share/qirvan/lexicon/phrases.tsv usr/share/qirvan/lexicon/places.tsv
+            usr/share/doc/qirvan-data/copyright)
+ibus_files=()
+[ -z "$engine" ] || ibus_files=(usr/libexec/$engine usr/share/ibus/component/qirvan.xml usr/share/doc/ibus-qirvan/copyright)
+for f in "${files[@]}" "${data_files[@]}" "${ibus_files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
 
 # The programs link system libraries only: nothing may lead back to the build folder.
-for p in "${programs[@]}"; do
-  ! readelf -d "$root/usr/bin/$p" | grep -E 'RPATH|RUNPATH' || fail "$p keeps a library path"
+binaries=()
+for p in "${programs[@]}"; do binaries+=("usr/bin/$p"); done
+[ -z "$engine" ] || binaries+=("usr/libexec/$engine")
+for b in "${binaries[@]}"; do
+  ! readelf -d "$root/$b" | grep -E 'RPATH|RUNPATH' || fail "$b keeps a library path"
 done
+
+# The input method's component: the daemon starts the installed engine and shows the
+# installed icon; the engine finds the word data beside it, in ../share/qirvan.
+if [ -n "$engine" ]; then
+  component=$root/usr/share/ibus/component/qirvan.xml
+  /usr/bin/python3 - "$component" <<'PY' >"$work/component" || fail "the component file is no XML"
+import sys, xml.etree.ElementTree as ET
+c = ET.parse(sys.argv[1]).getroot()
+e = c.find("engines/engine")
+print(c.findtext("exec"), e.findtext("name"), e.findtext("language"), e.findtext("layout"), e.findtext("icon"))
+print(e.findtext("longname"))
+PY
+  read -r exec_path exec_arg name language layout icon <"$work/component"
+  [ "$exec_path $exec_arg" = "/usr/libexec/$engine --ibus" ] || fail "the component starts '$exec_path $exec_arg'"
+  [ "$name $language $layout" = "qirvan ar us" ] || fail "the engine is '$name $language $layout'"
+  [ "$icon" = "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "the engine's icon is $icon"
+  [ "$(sed -n 2p "$work/component")" = "Qirvan (arabe depuis le latin)" ] || fail "the engine's long name"
+  [ -f "$root/usr/libexec/../share/qirvan/words/ar-subtitles.txt" ] || fail "no word data beside the engine"
+fi
 
 # The keyboard files' type, as the mime package declares it.
 type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$share/mime/packages/$id.xml")
@@ -54,23 +87,48 @@ grep -qx "[0-9]*:$type:\*\.clav" "$share/mime/globs2" || fail "*.clav is not map
 grep -qx "$type text/plain" "$share/mime/subclasses" || fail "$type is not a kind of text/plain"
 grep -q '<comment xml:lang="fr">Fichier clavier' "$share/mime/$type.xml" || fail "$type has no French comment"
 
-# The package.
+# The packages.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
-debs=("$work"/pkg/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
-deb=${debs[0]}
-[ "$(basename "$deb")" = "qirvan_${version}_$(dpkg --print-architecture).deb" ] || fail "package named $(basename "$deb")"
-contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
-for f in "${files[@]}"; do grep -qx "./$f" <<<"$contents" || fail "the package lacks $f"; done
+arch=$(dpkg --print-architecture)
+deb=$work/pkg/qirvan_${version}_$arch.deb
+data_deb=$work/pkg/qirvan-data_${version}_all.deb
+ibus_deb=$work/pkg/ibus-qirvan_${version}_$arch.deb
+expected=("$deb" "$data_deb")
+[ -z "$engine" ] || expected+=("$ibus_deb")
+made=("$work"/pkg/*.deb)
+[ ${#made[@]} -eq ${#expected[@]} ] || fail "cpack made ${made[*]##*/}"
+for d in "${expected[@]}"; do [ -f "$d" ] || fail "no ${d##*/} among ${made[*]##*/}"; done
+has_files() { # DEB FILE...: the package holds these files, and no other package file
+  local deb=$1 contents
+  shift
+  contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+  for f in "$@"; do grep -qx "./$f" <<<"$contents" || fail "${deb##*/} lacks $f"; done
+  [ "$(wc -l <<<"$contents")" -eq $# ] || fail "${deb##*/} holds more: $contents"
+}
+has_files "$deb" "${files[@]}"
+has_files "$data_deb" "${data_files[@]}"
+[ -z "$engine" ] || has_files "$ibus_deb" "${ibus_files[@]}"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//'; }
 # Libraries found in the binaries, then what no binary names: the platform plugins,
 # libcurl (loaded at run time), the keys' font, the suggestions' dictionary.
-for d in libc6 libqt6core6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins libcurl4 fonts-noto-ui-core hunspell-ar; do
+for d in libc6 libqt6core6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins libcurl4 fonts-noto-ui-core hunspell-ar qirvan-data; do
   names "$depends" | grep -qx "$d" || fail "Depends lacks $d: $depends"
 done
+grep -q "qirvan-data (= $version)" <<<"$depends" || fail "the program does not ask for its own data: $depends"
+! names "$depends" | grep -q ibus || fail "the program's package needs IBus: $depends"
+[ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] || fail "the data package is tied to one architecture"
+names "$(dpkg-deb -f "$data_deb" Depends)" | grep -qx hunspell-ar || fail "the data package lacks hunspell-ar"
+if [ -n "$engine" ]; then
+  ibus_depends=$(dpkg-deb -f "$ibus_deb" Depends)
+  for d in ibus libibus-1.0-5 hunspell-ar qirvan-data; do
+    names "$ibus_depends" | grep -qx "$d" || fail "ibus-qirvan's Depends lacks $d: $ibus_depends"
+  done
+  grep -q "qirvan-data (= $version)" <<<"$ibus_depends" || fail "ibus-qirvan does not ask for its own data"
+  ! names "$ibus_depends" | grep -q -e qt6 -e '^qirvan$' || fail "ibus-qirvan needs Qt or the program: $ibus_depends"
+fi
 for r in qt6-translations-l10n xdg-utils; do
   names "$recommends" | grep -qx "$r" || fail "Recommends lacks $r: $recommends"
 done
@@ -81,4 +139,8 @@ dpkg-deb -x "$deb" "$work/unpacked"
 for p in "${programs[@]}"; do
   file -b "$work/unpacked/usr/bin/$p" | grep -q ', stripped' || fail "the packaged $p is not stripped"
 done
+if [ -n "$engine" ]; then
+  dpkg-deb -x "$ibus_deb" "$work/unpacked-ibus"
+  file -b "$work/unpacked-ibus/usr/libexec/$engine" | grep -q ', stripped' || fail "the packaged $engine is not stripped"
+fi
 echo "install: $(du -k "$deb" | cut -f1) KiB package; Depends: $depends"
