@@ -7,6 +7,7 @@
 #include "KeyTableModel.h"
 #include "Picture.h"
 #include "Placement.h"
+#include "Preferences.h"
 #include "Session.h"
 #include "platform/OpenLink.h"
 
@@ -158,6 +159,13 @@ void ConfigWindow::buildPanels()
     Button1->setAutoDefault(false);
     Button1->setGeometry(284, 5, 83, 35);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+    EverywhereButton = new QPushButton(QStringLiteral("Utiliser ce clavier partout"), Panel2);
+    EverywhereButton->setObjectName(QStringLiteral("EverywhereButton"));
+    EverywhereButton->setAutoDefault(false);
+    EverywhereButton->setGeometry(8, 5, 230, 35);
+    EverywhereButton->setEnabled(false); // until a keyboard file is opened or saved
+    EverywhereButton->setToolTip(QStringLiteral("Ouvrez ou enregistrez d'abord un fichier clavier"));
+    connect(EverywhereButton, &QPushButton::clicked, this, guarded([this] { useKeyboardEverywhere(); }));
     Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel2);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
@@ -333,6 +341,7 @@ void ConfigWindow::openKeyboardFile()
     if (fileName.isEmpty())
         return;
     session_.loadKeyboardFile(fileName);
+    keyboardFileUsed(fileName);
 }
 
 void ConfigWindow::saveKeyboardFile()
@@ -341,6 +350,23 @@ void ConfigWindow::saveKeyboardFile()
     if (fileName.isEmpty())
         return;
     session_.saveKeyboardFile(fileName);
+    keyboardFileUsed(fileName);
+}
+
+void ConfigWindow::keyboardFileUsed(const QString &fileName)
+{
+    lastKeyboardFile_ = QFileInfo(fileName).absoluteFilePath();
+    const bool already = textPreference(preferenceKeys::keyboardEverywhere) == lastKeyboardFile_;
+    EverywhereButton->setEnabled(!already);
+    EverywhereButton->setToolTip(lastKeyboardFile_);
+}
+
+void ConfigWindow::useKeyboardEverywhere()
+{
+    if (lastKeyboardFile_.isEmpty())
+        return;
+    setTextPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
+    EverywhereButton->setEnabled(false);
 }
 
 void ConfigWindow::openPublisherPage()

@@ -36,6 +36,7 @@ class ConfigWindow : public QDialog {
     QPushButton *SpeedButton2 = nullptr;
     QPushButton *SpeedButton3 = nullptr;
     QPushButton *Button1 = nullptr;
+    QPushButton *EverywhereButton = nullptr; // "Utiliser ce clavier partout"
     Picture *Image4 = nullptr;
     QTableView *Grid1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
@@ -51,12 +52,16 @@ class ConfigWindow : public QDialog {
     void openKeyboardFile();
     void saveKeyboardFile();
     void openPublisherPage();
+    // The keyboard file last opened or saved here becomes every application's, through
+    // the input method.
+    void useKeyboardEverywhere();
     // Editing is on in value cells and off in label cells; every cell can be selected.
     void selectCell(int column);
 
   private:
     void buildPanels();
     void buildGrid();
+    void keyboardFileUsed(const QString &fileName);
     QFileDialog *openDialog();
     QFileDialog *saveDialog();
     // The file name the user chose, or an empty string when the dialog was cancelled.
@@ -65,4 +70,5 @@ class ConfigWindow : public QDialog {
     Session &session_;
     KeyTableModel *model_ = nullptr;
     bool shownOnce_ = false;
+    QString lastKeyboardFile_; // absolute; empty until a file is opened or saved
 };

@@ -7,9 +7,14 @@
 // under the user's configuration folder (XDG_CONFIG_HOME).
 bool preference(const QString &key, bool byDefault);
 void setPreference(const QString &key, bool value);
+// A text kept the same way; empty when never set.
+QString textPreference(const QString &key);
+void setTextPreference(const QString &key, const QString &value);
 
 namespace preferenceKeys {
 inline const QString wordSuggestions = QStringLiteral("text/wordSuggestions");
 inline const QString spaceTakesFirstWord = QStringLiteral("text/spaceTakesFirstWord");
 inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
+// The keyboard file every application types with, through the input method.
+inline const QString keyboardEverywhere = QStringLiteral("keyboard/everywhere");
 } // namespace preferenceKeys

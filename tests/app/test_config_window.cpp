@@ -4,6 +4,9 @@
 #include "KeyboardFile.h"
 #include "Links.h"
 #include "Picture.h"
+#include "Preferences.h"
+#include "PreferencesFile.h"
+#include "UserFolders.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
@@ -467,4 +470,33 @@ TEST(FileDialogFolder, TheProgramsFolderWhenWritableElseTheDocuments)
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(fileDialogFolder(writable.filePath(QStringLiteral("gone"))), documents);
     EXPECT_EQ(fileDialogFolder(QStringLiteral("/proc/self")), documents) << "a folder nobody may write in";
+}
+
+TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
+{
+    QPushButton *everywhere = configWindow()->EverywhereButton;
+    EXPECT_EQ(everywhere->text(), QStringLiteral("Utiliser ce clavier partout"));
+    EXPECT_FALSE(everywhere->isEnabled()) << "no keyboard file yet";
+
+    const QString path = dir.filePath(QStringLiteral("partout.clav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n1\r\na\r\n\xD8\xB6\r\n");
+    file.close();
+    withNextFileDialog(configWindow()->SpeedButton2, typeName(path));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+    ASSERT_TRUE(everywhere->isEnabled());
+    QTest::mouseClick(everywhere, Qt::LeftButton);
+    EXPECT_EQ(textPreference(preferenceKeys::keyboardEverywhere), QFileInfo(path).absoluteFilePath());
+    EXPECT_FALSE(everywhere->isEnabled()) << "already every application's";
+
+    // A file saved here is the next one offered; the input method reads the name as the
+    // window wrote it, accents and spaces included.
+    const QString saved = dir.filePath(QStringLiteral("clavier élargi.clav"));
+    withNextFileDialog(configWindow()->SpeedButton3, typeName(saved));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+    QTest::mouseClick(everywhere, Qt::LeftButton);
+    EXPECT_EQ(textPreference(preferenceKeys::keyboardEverywhere), QFileInfo(saved).absoluteFilePath());
+    qirvan::PreferencesFile shared(qirvan::preferencesPath(qirvan::userFolders()));
+    EXPECT_EQ(shared.value("keyboard/everywhere"), QFileInfo(saved).absoluteFilePath().toStdString());
 }
