@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
   qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info dpkg-dev file
+  libibus-1.0-dev ibus ibus-gtk3 gir1.2-ibus-1.0 gir1.2-gtk-3.0 python3-gi dbus-daemon
 )
 
 missing=()
