@@ -346,6 +346,18 @@ def cases():
     passed += bool(ok)
     client.context.focus_in()
 
+    # Two engines (two input contexts) share the picks through the learned-words file.
+    first = Client()
+    first.type(keys_of("marhaba"))
+    words = list(first.candidates)
+    first.type(["Down", "Tab"])
+    second = Client()
+    second.type(keys_of("marhaba"))
+    learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
+    ok = len(words) >= 2 and first.text == words[1] and second.candidates[:1] == [words[1]] and os.path.exists(learned)
+    failures += [] if ok else [f"a pick in one engine ({first.text!r} of {words}) gives {second.candidates} in another"]
+    passed += bool(ok)
+
     for f in failures:
         print("FAIL:", f)
     print(f"{passed} passed, {len(failures)} failed")
