@@ -346,6 +346,18 @@ def cases():
     passed += bool(ok)
     client.context.focus_in()
 
+    # Another input source chosen in the middle of a word: the word goes in once.
+    client.context.focus_in()
+    client.clear()
+    client.type(["b", "s"])
+    client.context.set_engine("xkb:us::eng")
+    client.pump(0.3)
+    ok = client.text == "بس" and client.preedit == ""
+    failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
+    passed += bool(ok)
+    client.context.set_engine("qirvan")
+    client.pump(0.2)
+
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
     first.type(keys_of("marhaba"))
