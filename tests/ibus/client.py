@@ -3,7 +3,7 @@
 # An IBus client as an application would be one: an input context on the private daemon,
 # with the qirvan engine, fed key events; it keeps the text the engine commits (and
 # tells it back as the surrounding text), the preedit and the list.
-# Usage: client.py cases | client.py bench KEYS
+# Usage: client.py cases | client.py bench KEYS | client.py candidates LATIN
 import os
 import statistics
 import sys
@@ -414,8 +414,18 @@ def bench(count):
     return 0
 
 
+def candidates(keys):
+    client = Client()
+    client.wait_for_words()
+    client.type(keys_of(keys))
+    print("\t".join(client.candidates))
+    return 0
+
+
 if __name__ == "__main__":
     IBus.init()
+    if sys.argv[1:2] == ["candidates"]:
+        sys.exit(candidates(sys.argv[2]))
     if sys.argv[1:2] == ["bench"]:
         sys.exit(bench(int(sys.argv[2]) if len(sys.argv) > 2 else 200))
     sys.exit(cases())
