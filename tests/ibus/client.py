@@ -3,7 +3,7 @@
 # An IBus client as an application would be one: an input context on the private daemon,
 # with the qirvan engine, fed key events; it keeps the text the engine commits (and
 # tells it back as the surrounding text), the preedit and the list.
-# Usage: client.py cases | client.py bench KEYS | client.py candidates LATIN
+# Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 import os
 import statistics
 import sys
@@ -391,9 +391,10 @@ def timed_key(client, keyname, wanted):
     return elapsed
 
 
-def bench(count):
+def bench(count, suggestions=True):
     client = Client()
     client.wait_for_words()
+    client.switch("suggestions", suggestions)
     words = ["salam", "sabah", "marhaba", "shukran", "habibi", "kifak", "inshallah", "yalla"]
     letters, spaces = [], []
     i = 0
@@ -407,6 +408,7 @@ def bench(count):
         committed = len(client.text)
         spaces.append(timed_key(client, "space", lambda c, _b, k=committed: len(c.text) > k))
     letters, spaces = letters[:count], spaces[:count]
+    print("with the word list" if suggestions else "without the word list")
     print(f"key -> preedit: median {statistics.median(letters):.3f} ms, "
           f"p90 {statistics.quantiles(letters, n=10)[-1]:.3f} ms over {len(letters)} keys")
     print(f"Space -> commit: median {statistics.median(spaces):.3f} ms, "
@@ -427,5 +429,5 @@ if __name__ == "__main__":
     if sys.argv[1:2] == ["candidates"]:
         sys.exit(candidates(sys.argv[2]))
     if sys.argv[1:2] == ["bench"]:
-        sys.exit(bench(int(sys.argv[2]) if len(sys.argv) > 2 else 200))
+        sys.exit(bench(int(sys.argv[2]) if len(sys.argv) > 2 else 200, sys.argv[3:4] != ["nolist"]))
     sys.exit(cases())
