@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A GTK 3 window with one text field, typed into through the input method; every change
-# of its text is written to the file given (replaced whole, so a reader never sees half).
+# A GTK 3 window with two text fields, typed into through the input method; every change
+# of the first one's text is written to the file given (replaced whole, so a reader never
+# sees half). The second one is there to take the focus away.
 # Usage: gtk_entry.py OUTPUT_FILE
 import os
 import sys
@@ -21,10 +22,13 @@ def save(entry):
 
 
 window = Gtk.Window(title="qirvan-ibus-entry")
-window.set_default_size(400, 60)
+window.set_default_size(400, 80)
+box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
 entry = Gtk.Entry()
 entry.connect("changed", save)
-window.add(entry)
+box.pack_start(entry, True, True, 0)
+box.pack_start(Gtk.Entry(), True, True, 0)
+window.add(box)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
 save(entry)

@@ -28,6 +28,11 @@ sleep 0.3
 ibus engine qirvan || fail "the daemon did not switch to the qirvan engine"
 
 entry_text() { cat "$out"; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+focus_first() {
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1
+  sleep 0.3
+}
 clear_entry() {
   xdotool key --clearmodifiers Escape Escape ctrl+a BackSpace
   sleep 0.3
@@ -43,13 +48,15 @@ expect() {
   fail "$2: expected '$1', got '$got'"
 }
 
-# The words load in the background: until they are there Tab takes nothing.
+# The words load in the background: until they are there Tab puts the letters in as typed
+# and moves the focus on.
 taken=""
 for _ in $(seq 30); do
   xdotool type --delay 30 sabah
   xdotool key Tab
   sleep 0.3
   [ "$(entry_text)" = "صباح" ] && { taken=1; break; }
+  focus_first
   clear_entry
   sleep 0.5
 done
@@ -73,9 +80,17 @@ sleep 0.2
 xdotool type --delay 30 "'"
 expect "ث" "t, Enter, then the apostrophe"
 
+# A click in the other field: the word being typed stays in the first, as typed.
+clear_entry
+xdotool type --delay 30 bs
+sleep 0.2
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
+expect "بس" "a click in the other field"
+focus_first
+
 # Ta3reeb switched off from the panel's menu: the keys are the field's own.
 clear_entry
 /usr/bin/python3 "$ibus_lib_dir/panel_switch.py" ta3reeb off || fail "could not reach the panel's switch"
 xdotool type --delay 30 abc
 expect "abc" "Ta3reeb off"
-echo "e2e_ibus_gtk: 5 passed, 0 failed"
+echo "e2e_ibus_gtk: 6 passed, 0 failed"
