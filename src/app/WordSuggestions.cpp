@@ -16,24 +16,29 @@
 
 namespace {
 
-struct LoadedDictionary {
-    std::shared_ptr<const qirvan::DictionaryLexicon> lexicon;
-    QString error;
-};
+std::function<LoadedLexicon()> &lexiconLoader()
+{
+    static std::function<LoadedLexicon()> loader = [] {
+        auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
+        return LoadedLexicon{std::move(result.lexicon), QString::fromStdString(result.error)};
+    };
+    return loader;
+}
 
 // The dictionary does not change while the program runs: it is read once, in a thread
 // of its own, and shared by whoever asks.
-std::shared_future<LoadedDictionary> dictionary()
+std::shared_future<LoadedLexicon> dictionary()
 {
-    static const std::shared_future<LoadedDictionary> loaded =
-        std::async(std::launch::async, [] {
-            auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
-            return LoadedDictionary{std::move(result.lexicon), QString::fromStdString(result.error)};
-        }).share();
+    static const std::shared_future<LoadedLexicon> loaded = std::async(std::launch::async, lexiconLoader()).share();
     return loaded;
 }
 
 } // namespace
+
+void setLexiconLoader(std::function<LoadedLexicon()> loader)
+{
+    lexiconLoader() = std::move(loader);
+}
 
 WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionList *list, const QString &learnedFile,
                                  QObject *parent)

@@ -7,13 +7,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
 
 class QTimer;
+namespace qirvan {
+class Lexicon;
+}
 class Session;
 class SuggestionList;
 class TextArea;
+
+// Where the words come from: the Arabic dictionary and the word lists, unless a test gives
+// its own. Set it before the first window; the result is read once a process.
+struct LoadedLexicon {
+    std::shared_ptr<const qirvan::Lexicon> lexicon; // null when it could not be loaded
+    QString error;
+};
+void setLexiconLoader(std::function<LoadedLexicon()> loader);
 
 // The window's front end of the typing engine: the engine says what each key of the text
 // area does, this shows the word's candidates in the list under the word and takes a
