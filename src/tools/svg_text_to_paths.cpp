@@ -15,6 +15,8 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -84,40 +86,87 @@ class PathRecorder : public QPaintDevice {
     mutable Engine engine_;
 };
 
-QString number(qreal v)
-{
-    QString s = QString::number(v, 'f', 2);
-    while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
+// SVG path data, short: relative commands, a command letter only where it changes,
+// coordinates to a tenth of a unit (a tenth of a pixel at the pictures' size). Every
+// point is rounded once, and the next is taken relative to the rounded one, so the
+// rounding never adds up.
+class PathData {
+  public:
+    void command(char16_t c, std::initializer_list<QPointF> points)
+    {
+        if (c != last_ || c == u'm')
+            d_ += c;
+        last_ = c == u'm' ? u'l' : c; // after a move, further pairs are lines
+        // Every point of a segment is relative to where the segment starts.
+        const QPoint from = current_;
+        for (const QPointF &p : points) {
+            current_ = QPoint(qRound(p.x() * 10), qRound(p.y() * 10));
+            add(current_.x() - from.x());
+            add(current_.y() - from.y());
+        }
+        if (c == u'm')
+            start_ = current_;
+    }
+    void close()
+    {
+        d_ += u'z';
+        last_ = u'z';
+        current_ = start_; // a closed outline leaves the pen at its start
+    }
+    QString text() const { return d_; }
 
-// SVG path data: absolute moves, lines and cubic curves, to a hundredth of a unit.
+  private:
+    // Tenths of a unit as the shortest number: 12 → 1.2, -5 → -.5, 30 → 3.
+    void add(int tenths)
+    {
+        const int whole = std::abs(tenths) / 10;
+        const int tenth = std::abs(tenths) % 10;
+        QString n = tenth == 0 ? QString::number(whole)
+                               : (whole == 0 ? QString() : QString::number(whole)) + u'.' + QString::number(tenth);
+        if (tenths < 0)
+            n.prepend(u'-');
+        // A space parts two numbers, unless a sign does, or a point after a number that
+        // has one already.
+        if (!d_.isEmpty() && !d_.back().isLetter() && n.front() != u'-' && !(n.front() == u'.' && lastHasPoint_))
+            d_ += u' ';
+        lastHasPoint_ = n.contains(u'.');
+        d_ += n;
+    }
+
+    QString d_;
+    char16_t last_ = 0;
+    QPoint current_;
+    QPoint start_;
+    bool lastHasPoint_ = false;
+};
+
 QString pathData(const QPainterPath &path)
 {
-    QString d;
+    PathData d;
+    bool open = false;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            d += (d.isEmpty() ? QStringLiteral("M") : QStringLiteral("ZM")) + number(e.x) + u' ' + number(e.y);
+            if (open)
+                d.close();
+            d.command(u'm', {e});
+            open = true;
             break;
         case QPainterPath::LineToElement:
-            d += u'L' + number(e.x) + u' ' + number(e.y);
+            d.command(u'l', {e});
             break;
-        case QPainterPath::CurveToElement: {
-            const QPainterPath::Element c2 = path.elementAt(i + 1);
-            const QPainterPath::Element to = path.elementAt(i + 2);
-            d += u'C' + number(e.x) + u' ' + number(e.y) + u' ' + number(c2.x) + u' ' + number(c2.y) + u' ' +
-                 number(to.x) + u' ' + number(to.y);
+        case QPainterPath::CurveToElement:
+            d.command(u'c', {e, path.elementAt(i + 1), path.elementAt(i + 2)});
             i += 2;
             break;
-        }
         case QPainterPath::CurveToDataElement:
             break;
         }
     }
-    return d.isEmpty() ? d : d + u'Z';
+    if (open)
+        d.close();
+    return d.text();
 }
 
 QString attribute(const QString &element, const QString &name)
