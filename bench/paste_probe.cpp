@@ -3,8 +3,9 @@
 // clipboard (Ctrl+V), then converts it with the text area's menu ("Convertir : clavier
 // latin → arabe"). Prints the seconds each takes until the window has painted it, then
 // those of one more paint (what each blink of the caret costs).
-// Usage: QT_QPA_PLATFORM=offscreen build/bench/qirvan_paste_probe [megabytes, default 10] [nospace]
-// With nospace the line is one single word.
+// Usage: QT_QPA_PLATFORM=offscreen build/bench/qirvan_paste_probe [megabytes, default 10] [nospace|arabic]
+// With nospace the line is one single word; with arabic it is Arabic words, converted
+// with "Convertir : clavier arabe → latin".
 #include "Application.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
@@ -21,11 +22,13 @@
 
 namespace {
 
-// Latin letters typed on the wrong layout, in words (or with no space at all), with no
-// line break anywhere.
-QString oneLine(qsizetype bytes, bool spaces)
+// One line with no break anywhere: Latin letters typed on the wrong layout, in words or
+// as one single word, or Arabic words.
+QString oneLine(qsizetype bytes, const QByteArray &kind)
 {
-    const QString words = spaces ? QStringLiteral("lvpfh hgudf fhgurvfdm ") : QStringLiteral("lvpfhhgudffhgurvfdm");
+    const QString words = kind == "nospace"  ? QStringLiteral("lvpfhhgudffhgurvfdm")
+                          : kind == "arabic" ? QStringLiteral("مرحبا العيب بالعقربية ")
+                                             : QStringLiteral("lvpfh hgudf fhgurvfdm ");
     QString text;
     text.reserve(bytes);
     while (text.size() < bytes)
@@ -59,8 +62,8 @@ int main(int argc, char **argv)
     TextArea *memo = window->Memo1;
     memo->setFocus();
 
-    const bool spaces = !(argc > 2 && qstrcmp(argv[2], "nospace") == 0);
-    const QString text = oneLine(qsizetype(megabytes * 1e6), spaces);
+    const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    const QString text = oneLine(qsizetype(megabytes * 1e6), kind);
     QApplication::clipboard()->setText(text);
     QElapsedTimer clock;
     clock.start();
@@ -76,14 +79,15 @@ int main(int argc, char **argv)
 
     QAction *convert = nullptr;
     for (QAction *action : window->findChildren<QAction *>())
-        if (action->text().startsWith(QStringLiteral("Convertir : clavier latin")))
+        if (action->text().startsWith(kind == "arabic" ? QStringLiteral("Convertir : clavier arabe")
+                                                       : QStringLiteral("Convertir : clavier latin")))
             convert = action;
     if (!convert)
         return 1;
     clock.restart();
     convert->trigger();
     const double conversion = settle(clock, window);
-    if (memo->text().size() != text.size() || memo->text().front() != QChar(u'\u0645')) {
+    if (memo->text().size() != text.size() || memo->text().front() == text.front()) {
         std::fprintf(stderr, "the conversion did not happen\n");
         return 1;
     }
