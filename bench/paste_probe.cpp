@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -37,13 +38,37 @@ QString oneLine(qsizetype bytes, const QByteArray &kind)
     return text;
 }
 
+// The processor time the program has used, in seconds: on a shared machine it says
+// more than the clock on the wall, which also counts the time others had the processor.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Seconds on the wall and of processor since a start.
+struct Stopwatch {
+    QElapsedTimer wall;
+    double cpuStart = 0;
+    void restart()
+    {
+        wall.restart();
+        cpuStart = cpuSeconds();
+    }
+    QByteArray text() const
+    {
+        return QByteArray::number(double(wall.nsecsElapsed()) / 1e9, 'f', 2) + " s (processor " +
+               QByteArray::number(cpuSeconds() - cpuStart, 'f', 2) + " s)";
+    }
+};
+
 // Everything the event loop has to do now, painting included.
-double settle(const QElapsedTimer &clock, QWidget *window)
+void settle(QWidget *window)
 {
     QApplication::processEvents();
     window->repaint();
     QApplication::processEvents();
-    return double(clock.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -65,15 +90,16 @@ int main(int argc, char **argv)
     const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const QString text = oneLine(qsizetype(megabytes * 1e6), kind);
     QApplication::clipboard()->setText(text);
-    QElapsedTimer clock;
-    clock.start();
+    Stopwatch clock;
+    clock.restart();
     QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-    const double paste = settle(clock, window);
+    settle(window);
+    const QByteArray paste = clock.text();
     if (memo->text() != text) {
         std::fprintf(stderr, "the paste did not land whole\n");
         return 1;
     }
-    std::printf("paste of %.2f MB on one line: %.2f s (%d displayed lines)\n", megabytes, paste,
+    std::printf("paste of %.2f MB on one line: %s, %d displayed lines\n", megabytes, paste.constData(),
                 memo->displayedLineCount());
     std::fflush(stdout);
 
@@ -86,14 +112,15 @@ int main(int argc, char **argv)
         return 1;
     clock.restart();
     convert->trigger();
-    const double conversion = settle(clock, window);
+    settle(window);
+    const QByteArray conversion = clock.text();
     if (memo->text().size() != text.size() || memo->text().front() == text.front()) {
         std::fprintf(stderr, "the conversion did not happen\n");
         return 1;
     }
-    std::printf("conversion of the whole text: %.2f s\n", conversion);
+    std::printf("conversion of the whole text: %s\n", conversion.constData());
     clock.restart();
     memo->viewport()->repaint();
-    std::printf("one more paint of the text area: %.3f s\n", double(clock.nsecsElapsed()) / 1e9);
+    std::printf("one more paint of the text area: %s\n", clock.text().constData());
     return 0;
 }
