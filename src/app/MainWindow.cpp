@@ -132,7 +132,6 @@ void MainWindow::buildPanels()
     Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
                            QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
                           21));
-    Memo1->setTypingRule([this](char16_t key) { return session_.typedKey(key); });
     setFocusProxy(Memo1);
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextArea.h"
 
+#include "KeyTable.h"
+
 #include <QApplication>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 // The text area alone, at the main window's size.
@@ -56,6 +59,46 @@ TEST_F(TextAreaTest, DisplayedLineCount)
     EXPECT_EQ(lines % 2, 0);
 }
 
+// Lines break between words; a run with no space too long for that (a pasted blob) is
+// broken anywhere, and words wrap whole again once it is gone.
+TEST_F(TextAreaTest, LinesBreakBetweenWordsUnlessARunIsTooLong)
+{
+    QString paragraph;
+    for (int i = 0; i < 60; ++i)
+        paragraph += QStringLiteral("كلمة ");
+    const auto wholeWords = [&] {
+        for (const QString &line : area.displayedLines())
+            for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+                if (word != QStringLiteral("كلمة"))
+                    return false;
+        return true;
+    };
+    area.setText(paragraph);
+    ASSERT_GE(area.displayedLineCount(), 2);
+    EXPECT_TRUE(wholeWords());
+
+    const QString run(3000, u'ب');
+    area.appendAtEnd(QStringLiteral("\n") + run);
+    const QStringList lines = area.displayedLines();
+    QString shown;
+    int runLines = 0;
+    for (const QString &line : lines)
+        if (line.startsWith(u'ب')) {
+            shown += line;
+            ++runLines;
+        }
+    EXPECT_EQ(shown, run);
+    EXPECT_GE(runLines, 3) << "the run wraps at the box's width";
+
+    QTextCursor c(area.document());
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    EXPECT_EQ(area.text(), paragraph);
+    EXPECT_TRUE(wholeWords());
+}
+
 TEST_F(TextAreaTest, CaretPositionsCountABreakAsTwo)
 {
     area.setText(QStringLiteral("ab\r\ncd"));
@@ -88,19 +131,22 @@ TEST_F(TextAreaTest, PressedKeysActWhereTheCaretIs)
     EXPECT_EQ(area.text(), QStringLiteral("ab\r\ncd")) << "nothing before the start";
 }
 
-TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
+TEST_F(TextAreaTest, TheTypingEngineReplacesKeysOrChangesTheLastLetter)
 {
-    area.setTypingRule([](char16_t key) -> qirvan::TypedKey {
-        if (key == u'x')
-            return {qirvan::TypedKeyAction::Insert, u"\u0635"};
-        if (key == u'q')
-            return {qirvan::TypedKeyAction::ChangeLastLetter, {}};
-        if (key == u'e')
-            return {qirvan::TypedKeyAction::Insert, u"\U0001F600"};
-        return {};
-    });
+    qirvan::TypingState state;
+    const auto cell = [&](char16_t key, std::u16string_view value) {
+        const auto at = qirvan::boundCell(key);
+        state.table.setCell(at->column, at->row, value);
+    };
+    cell(u'x', u"\u0635");
+    cell(u'q', u"'");
+    cell(u'e', u"\U0001F600");
+    cell(u't', u"");
+    qirvan::Composer composer(state, qirvan::Composer::Style::Inline, "");
+    area.setComposer(&composer);
     QTest::keyClicks(&area, "xtq");
-    EXPECT_EQ(area.text(), QStringLiteral("صt")) << "no rule for a Latin t: the text stays";
+    EXPECT_EQ(area.text(), QStringLiteral("صt"))
+        << "an empty cell types the key; no rule for a Latin t: the text stays";
     area.setText(QStringLiteral("\u062A"));
     QTest::keyClicks(&area, "q");
     EXPECT_EQ(area.text(), QStringLiteral("\u062B"));
@@ -110,6 +156,7 @@ TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
     EXPECT_EQ(area.text(), QStringLiteral("a\U0001F600")) << "a character beyond U+FFFF goes in whole";
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(area.text(), QStringLiteral("a")) << "converted characters are undoable";
+    area.setComposer(nullptr);
 }
 
 TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)
