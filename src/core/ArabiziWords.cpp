@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 namespace qirvan {
@@ -32,7 +34,17 @@ struct Rule {
 // How Arabic is commonly typed in Latin letters, besides the key table. Costs are
 // relative: a key's cell in the table costs 0, a two-key sound below 0 beats its two
 // keys read one by one.
-constexpr Rule rules[] = {
+float tune(const char *name, float value)
+{
+    if (const char *all = std::getenv("QT_TUNE")) {
+        std::string_view a(all);
+        const std::string key = std::string(name) + "=";
+        if (const auto at = a.find(key); at != std::string_view::npos)
+            return std::strtof(all + at + key.size(), nullptr);
+    }
+    return value;
+}
+const Rule rules[] = {
     // two-key sounds
     {u"sh", Where::Anywhere, u"\u0634", -1.0f},        // ش
     {u"ch", Where::Anywhere, u"\u0634", -0.8f},        // ش
@@ -64,9 +76,9 @@ constexpr Rule rules[] = {
     {u"eh", Where::End, u"\u0629", -0.4f}, // ة
     {u"at", Where::End, u"\u0629", 0.4f},  // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
-    {u"a", Where::Middle, u"", 0.1f},
+    {u"a", Where::Middle, u"", tune("aS", 0.1f)},
     {u"a", Where::End, u"", 1.0f},
-    {u"a", Where::Anywhere, u"\u0627", 0.3f}, // ا
+    {u"a", Where::Anywhere, u"\u0627", tune("aL", 0.3f)}, // ا
     {u"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
     {u"a", Where::Start, u"\u0623", 0.0f},    // أ
     {u"a", Where::Start, u"\u0625", 1.0f},    // إ
@@ -75,8 +87,8 @@ constexpr Rule rules[] = {
     {u"a", Where::End, u"\u0629", -0.1f},     // ة
     {u"a", Where::End, u"\u0649", 0.4f},      // ى
     {u"a", Where::End, u"\u0647", 1.0f},      // ه
-    {u"e", Where::Middle, u"", 0.0f},
-    {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
+    {u"e", Where::Middle, u"", tune("eS", 0.0f)},
+    {u"e", Where::Anywhere, u"\u064A", tune("eL", 0.5f)}, // ي
     {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
     {u"e", Where::Start, u"\u0625", 0.2f},    // إ
     {u"e", Where::Start, u"\u0623", 0.4f},    // أ
@@ -85,8 +97,8 @@ constexpr Rule rules[] = {
     {u"e", Where::End, u"\u0647", 0.8f},      // ه
     {u"e", Where::End, u"\u064A", 0.2f},      // ي
     {u"e", Where::End, u"", 0.6f},
-    {u"i", Where::Middle, u"", 0.5f},
-    {u"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
+    {u"i", Where::Middle, u"", tune("iS", 0.5f)},
+    {u"i", Where::Anywhere, u"\u064A", tune("iL", 0.1f)}, // ي
     {u"i", Where::Start, u"\u0625", 0.0f},    // إ
     {u"i", Where::Start, u"\u0627", 0.3f},    // ا
     {u"i", Where::Start, u"\u0623", 0.8f},    // أ
@@ -173,7 +185,7 @@ constexpr Rule rules[] = {
     // 2 is also the glottal stop Cairo and Beirut say for qaf, and a written alef
     {u"2", Where::Start, u"\u0642", 0.0f},    // ق
     {u"2", Where::Anywhere, u"\u0642", 0.7f}, // ق
-    {u"2", Where::Anywhere, u"\u0627", 0.6f}, // ا
+    {u"2", Where::Start, u"\u0627", 0.6f}, // ا
     {u"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
     {u"3", Where::Anywhere, u"\u063A", 2.5f}, // غ
     {u"5", Where::Anywhere, u"\u062E", 0.0f}, // خ
@@ -236,14 +248,16 @@ constexpr std::u16string_view sunLetterKeys[] = {u"th", u"dh", u"sh", u"ch", u"t
 // How many spellings the search keeps at each key, and how many of the final ones
 // that are not common words it asks the dictionary about.
 constexpr std::size_t beamWidth = 192;
-constexpr std::size_t dictionaryChecks = 12;
+const std::size_t dictionaryChecks = static_cast<std::size_t>(tune("dc", 12));
 // Ranking: spelling cost plus how rare the word is.
-constexpr float rarityWeight = 0.3f;
+const float rarityWeight = tune("rw", 0.3f);
 constexpr float uncommonWordCost = 5.0f;
 // A common word with clitics: for each clitic or negation before it, and for a pronoun
 // after it.
-constexpr float cliticCost = 1.0f;
-constexpr float pronounCost = 1.0f;
+const float cliticCost = tune("cc", 1.0f);
+const float pronounCost = tune("pc", 1.0f);
+const float standardBonus = tune("sb", 0.4f);
+const std::size_t standardChecks = static_cast<std::size_t>(tune("sc", 8));
 // A word the lexicon lists with the very keys typed.
 constexpr float listedCost = -3.0f;
 
@@ -758,9 +772,22 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     }
     // Equal scores keep the spelling order (std::stable_sort would do, but its buffer
     // trips AddressSanitizer's new/delete check with libstdc++ 12).
-    std::sort(found.begin(), found.end(), [](const Ranked &a, const Ranked &b) {
+    const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score < b.score : a.order < b.order;
-    });
+    };
+    std::sort(found.begin(), found.end(), better);
+    // Among the best, a word the dictionary knows is likelier than a name or a loan
+    // word the counts hold alone.
+    if (standardBonus > 0) {
+        // Only those the bonus may lift to the first place are worth asking about.
+        std::size_t head = 0;
+        while (head < found.size() && head < standardChecks && found[head].score <= found[0].score + standardBonus)
+            ++head;
+        for (std::size_t i = 0; i < head; ++i)
+            if (found[i].word.find(u' ') == std::u16string::npos && lexicon.isWord(found[i].word))
+                found[i].score -= standardBonus;
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(head), better);
+    }
     for (Ranked &r : found) {
         if (words.size() >= max)
             break;

@@ -6,6 +6,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -29,15 +30,25 @@ const fs::path debianDictionary = "/usr/share/hunspell/ar";
 // How often, per million words, the hand-written lists' entries are taken to be written:
 // a dialect word of weight 1 is about as common as the 300th subtitle word, 2 as the
 // 2,000th, 3 as the 10,000th.
-constexpr double dialectPerMillion[] = {300.0, 40.0, 8.0};
-constexpr double namePerMillion = 10.0;
-constexpr double placePerMillion = 10.0;
+double tuneD(const char *name, double value)
+{
+    if (const char *all = std::getenv("QT_TUNE")) {
+        std::string_view a(all);
+        const std::string key = std::string(name) + "=";
+        if (const auto at = a.find(key); at != std::string_view::npos)
+            return std::strtod(all + at + key.size(), nullptr);
+    }
+    return value;
+}
+const double dialectPerMillion[] = {tuneD("d1", 300.0), tuneD("d2", 40.0), tuneD("d3", 8.0)};
+const double namePerMillion = tuneD("nm", 10.0);
+const double placePerMillion = tuneD("pl", 10.0);
 constexpr double phrasePerMillion = 40.0;
 // The Levantine texts are few and loosely spelled (اكل for أكل): they only add the words
 // the subtitles lack, and weigh less.
-constexpr double levantineWeight = 0.5;
+const double levantineWeight = tuneD("lw", 0.5);
 // A loose spelling of a word more often written in full weighs this much.
-constexpr double looseWeight = 0.1;
+const double looseWeight = tuneD("lo", 0.1);
 
 bool isFile(const fs::path &path)
 {
