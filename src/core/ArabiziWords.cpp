@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 
 namespace qirvan {
 
@@ -34,17 +34,7 @@ struct Rule {
 // How Arabic is commonly typed in Latin letters, besides the key table. Costs are
 // relative: a key's cell in the table costs 0, a two-key sound below 0 beats its two
 // keys read one by one.
-float tune(const char *name, float value)
-{
-    if (const char *all = std::getenv("QT_TUNE")) {
-        std::string_view a(all);
-        const std::string key = std::string(name) + "=";
-        if (const auto at = a.find(key); at != std::string_view::npos)
-            return std::strtof(all + at + key.size(), nullptr);
-    }
-    return value;
-}
-const Rule rules[] = {
+constexpr Rule rules[] = {
     // two-key sounds
     {u"sh", Where::Anywhere, u"\u0634", -1.0f},        // ش
     {u"ch", Where::Anywhere, u"\u0634", -0.8f},        // ش
@@ -65,6 +55,8 @@ const Rule rules[] = {
     {u"aa", Where::Anywhere, u"\u0627", -0.5f},    // ا
     {u"aa", Where::Start, u"\u0622", -0.3f},       // آ
     {u"ee", Where::Anywhere, u"\u064A", -0.5f},    // ي
+    {u"ei", Where::Anywhere, u"\u064A", -0.3f},    // ي
+    {u"ai", Where::Later, u"\u064A", -0.2f},       // ي
     {u"ii", Where::Anywhere, u"\u064A", -0.5f},    // ي
     {u"oo", Where::Anywhere, u"\u0648", -0.5f},    // و
     {u"uu", Where::Anywhere, u"\u0648", -0.5f},    // و
@@ -76,9 +68,9 @@ const Rule rules[] = {
     {u"eh", Where::End, u"\u0629", -0.4f}, // ة
     {u"at", Where::End, u"\u0629", 0.4f},  // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
-    {u"a", Where::Middle, u"", tune("aS", 0.1f)},
+    {u"a", Where::Middle, u"", 0.2f},
     {u"a", Where::End, u"", 1.0f},
-    {u"a", Where::Anywhere, u"\u0627", tune("aL", 0.3f)}, // ا
+    {u"a", Where::Anywhere, u"\u0627", 0.2f}, // ا
     {u"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
     {u"a", Where::Start, u"\u0623", 0.0f},    // أ
     {u"a", Where::Start, u"\u0625", 1.0f},    // إ
@@ -87,8 +79,8 @@ const Rule rules[] = {
     {u"a", Where::End, u"\u0629", -0.1f},     // ة
     {u"a", Where::End, u"\u0649", 0.4f},      // ى
     {u"a", Where::End, u"\u0647", 1.0f},      // ه
-    {u"e", Where::Middle, u"", tune("eS", 0.0f)},
-    {u"e", Where::Anywhere, u"\u064A", tune("eL", 0.5f)}, // ي
+    {u"e", Where::Middle, u"", 0.0f},
+    {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
     {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
     {u"e", Where::Start, u"\u0625", 0.2f},    // إ
     {u"e", Where::Start, u"\u0623", 0.4f},    // أ
@@ -97,22 +89,26 @@ const Rule rules[] = {
     {u"e", Where::End, u"\u0647", 0.8f},      // ه
     {u"e", Where::End, u"\u064A", 0.2f},      // ي
     {u"e", Where::End, u"", 0.6f},
-    {u"i", Where::Middle, u"", tune("iS", 0.5f)},
-    {u"i", Where::Anywhere, u"\u064A", tune("iL", 0.1f)}, // ي
+    {u"i", Where::Middle, u"", 0.5f},
+    {u"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
     {u"i", Where::Start, u"\u0625", 0.0f},    // إ
     {u"i", Where::Start, u"\u0627", 0.3f},    // ا
     {u"i", Where::Start, u"\u0623", 0.8f},    // أ
+    {u"i", Where::Start, u"\u0639", 1.2f},    // ع (Imad: عماد)
     {u"i", Where::End, u"\u064A", -0.2f},     // ي
     {u"i", Where::End, u"", 0.6f},
     {u"o", Where::Middle, u"", 0.3f},
     {u"o", Where::Anywhere, u"\u0648", 0.1f}, // و
     {u"o", Where::Start, u"\u0623", 0.0f},    // أ
     {u"o", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"o", Where::Start, u"\u0639", 1.0f},    // ع (Omar: عمر)
+    {u"ou", Where::Start, u"\u0639", 0.5f},   // ع (Oumaima)
     {u"u", Where::Middle, u"", 0.5f},
     {u"u", Where::End, u"", 0.6f},
     {u"u", Where::Anywhere, u"\u0648", 0.1f}, // و
     {u"u", Where::Start, u"\u0623", 0.0f},    // أ
     {u"u", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"u", Where::Start, u"\u0639", 1.0f},    // ع
     // -o, -u: the Levantine and Egyptian "his" (bento بنته)
     {u"o", Where::End, u"\u0647", 0.4f}, // ه
     // -u, -o: the plural verb's ending, written with a silent alef (qalu: قالوا)
@@ -185,7 +181,7 @@ const Rule rules[] = {
     // 2 is also the glottal stop Cairo and Beirut say for qaf, and a written alef
     {u"2", Where::Start, u"\u0642", 0.0f},    // ق
     {u"2", Where::Anywhere, u"\u0642", 0.7f}, // ق
-    {u"2", Where::Start, u"\u0627", 0.6f}, // ا
+    {u"2", Where::Start, u"\u0627", 0.6f},    // ا
     {u"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
     {u"3", Where::Anywhere, u"\u063A", 2.5f}, // غ
     {u"5", Where::Anywhere, u"\u062E", 0.0f}, // خ
@@ -222,6 +218,8 @@ constexpr float doubledCost = -0.6f;
 constexpr float vowelCellCost = 0.2f;
 // A capital that is only a capital: the lower-case key's cell.
 constexpr float capitalCost = 0.2f;
+// Each of a vowel typed twice read as a short vowel.
+constexpr float vowelTwiceCost = 1.0f;
 // A built-in cell that common Arabizi does not read the key as (e as ع, g as ع).
 constexpr float builtInCellCost = 2.5f;
 // An apostrophe after a letter turns it into its relative (t' ث, 7' خ, 3' غ, ...), once
@@ -235,7 +233,7 @@ constexpr float articleCost = -1.0f;
 // before the word (lbab).
 constexpr float sunOnceArticleCost = 0.2f;
 // A vowel and a doubled sun letter is the article far more often than a doubled letter.
-constexpr float sunTwiceArticleCost = -1.8f;
+constexpr float sunTwiceArticleCost = -1.4f;
 constexpr float bareLArticleCost = -0.3f;
 constexpr std::u16string_view article = u"\u0627\u0644"; // ال
 constexpr std::u16string_view lam = u"\u0644";           // ل: l- + al- is written لل
@@ -248,18 +246,20 @@ constexpr std::u16string_view sunLetterKeys[] = {u"th", u"dh", u"sh", u"ch", u"t
 // How many spellings the search keeps at each key, and how many of the final ones
 // that are not common words it asks the dictionary about.
 constexpr std::size_t beamWidth = 192;
-const std::size_t dictionaryChecks = static_cast<std::size_t>(tune("dc", 12));
+constexpr std::size_t dictionaryChecks = 6;
 // Ranking: spelling cost plus how rare the word is.
-const float rarityWeight = tune("rw", 0.3f);
+constexpr float rarityWeight = 0.25f;
 constexpr float uncommonWordCost = 5.0f;
 // A common word with clitics: for each clitic or negation before it, and for a pronoun
 // after it.
-const float cliticCost = tune("cc", 1.0f);
-const float pronounCost = tune("pc", 1.0f);
-const float standardBonus = tune("sb", 0.4f);
-const std::size_t standardChecks = static_cast<std::size_t>(tune("sc", 8));
+constexpr float cliticCost = 1.3f;
+constexpr float pronounCost = 1.3f;
+constexpr float standardBonus = 0.4f;
+// A word typed with a capital is likelier a name.
+constexpr float capitalNameBonus = 1.5f;
+constexpr std::size_t standardChecks = 8;
 // A word the lexicon lists with the very keys typed.
-constexpr float listedCost = -3.0f;
+constexpr float listedCost = -1.5f;
 
 char16_t lower(char16_t c)
 {
@@ -387,7 +387,11 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
             continue;
-        units.add(rule.keys.size(), rule.arabic, rule.cost);
+        // A vowel typed twice is a long vowel, not two short ones.
+        const bool twice =
+            rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
+            ((at + 1 < n && lower(keys[at + 1]) == lower(key)) || (at > 0 && lower(keys[at - 1]) == lower(key)));
+        units.add(rule.keys.size(), rule.arabic, rule.cost + (twice ? vowelTwiceCost : 0.0f));
         if (rule.keys.size() == 1 && rule.arabic == cell)
             ruleGivesCell = true;
     }
@@ -588,8 +592,21 @@ constexpr std::u16string_view cliticsAfter[] = {
     u"\u064A",             // ي
     u"\u0646\u064A",       // ني
 };
-constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
-constexpr char16_t negationAfter = u'\u0634';                   // ش
+// Before a present-tense verb (which starts with ي ت ن or أ): b- (Egypt, the Levant),
+// ha-, 7a- (the future), ka-, ta- (Morocco), gha- (the Moroccan future).
+constexpr std::u16string_view verbPrefixes[] = {
+    u"\u0628",       // ب
+    u"\u0647",       // ه
+    u"\u062D",       // ح
+    u"\u0643",       // ك
+    u"\u0643\u0627", // كا
+    u"\u062A\u0627", // تا
+    u"\u063A\u0627", // غا
+    u"\u063A",       // غ
+};
+constexpr std::u16string_view presentTenseLetters = u"\u064A\u062A\u0646\u0623\u0627"; // ي ت ن أ ا
+constexpr std::u16string_view negationBefore = u"\u0645\u0627";                        // ما
+constexpr char16_t negationAfter = u'\u0634';                                          // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
 constexpr std::size_t minStemLength = 3;
 constexpr float noStem = 1e9f;
@@ -626,24 +643,54 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
     return best;
 }
 
+// The best reading of the spelling as a present-tense verb with its prefix, or as a word
+// with pronouns after it.
+float withVerbPrefixScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
+{
+    float best = withPronounScore(word, lexicon, scratch);
+    for (std::u16string_view prefix : verbPrefixes) {
+        if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix ||
+            presentTenseLetters.find(word[prefix.size()]) == std::u16string_view::npos)
+            continue;
+        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch);
+        if (rest < noStem)
+            best = std::min(best, cliticCost + rest);
+    }
+    // ha-, b- before the first person swallow its hamza: ha3mel هعمل, from أعمل.
+    for (std::u16string_view prefix : verbPrefixes) {
+        if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix)
+            continue;
+        std::u16string firstPerson = u"\u0623"; // أ
+        firstPerson += word.substr(prefix.size());
+        if (const std::uint32_t rank = lexicon.commonRank(firstPerson))
+            best = std::min(best, cliticCost + rarity(rank));
+    }
+    return best;
+}
+
 // The best reading of a spelling the lexicon does not know as a common word with its
 // clitics, or noStem.
 float cliticScore(std::u16string_view word, const Lexicon &lexicon)
 {
     std::u16string scratch;
-    float best = withPronounScore(word, lexicon, scratch);
+    float best = withVerbPrefixScore(word, lexicon, scratch);
     for (std::u16string_view before : cliticsBefore) {
         if (word.size() < before.size() + minStemLength || word.substr(0, before.size()) != before)
             continue;
-        const float rest = withPronounScore(word.substr(before.size()), lexicon, scratch);
+        const float rest = withVerbPrefixScore(word.substr(before.size()), lexicon, scratch);
         if (rest < noStem)
             best = std::min(best, cliticCost + rest);
     }
-    // The negation around a verb: ما فهمت ش written as one word, مافهمتش.
-    if (word.size() >= negationBefore.size() + minStemLength + 1 &&
-        word.substr(0, negationBefore.size()) == negationBefore && word.back() == negationAfter) {
-        const float rest = withPronounScore(word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1),
-                                            lexicon, scratch);
+    // The negation around a word and its pronoun: ما فهمت ش, ما عند ي ش, written as one
+    // word (مافهمتش, ماعنديش).
+    if (word.size() > negationBefore.size() + 1 && word.substr(0, negationBefore.size()) == negationBefore &&
+        word.back() == negationAfter) {
+        const std::u16string_view inner = word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1);
+        float rest = withVerbPrefixScore(inner, lexicon, scratch);
+        for (std::u16string_view after : cliticsAfter)
+            if (inner.size() >= after.size() + minStemLength && inner.substr(inner.size() - after.size()) == after)
+                rest =
+                    std::min(rest, withVerbPrefixScore(inner.substr(0, inner.size() - after.size()), lexicon, scratch));
         if (rest < noStem)
             best = std::min(best, cliticCost + rest);
     }
@@ -758,10 +805,12 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         }
     }
 
+    const bool capital = latinKeys.front() >= u'A' && latinKeys.front() <= u'Z';
     std::size_t checks = 0;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
-            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank), found.size()});
+            const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;
+            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
             found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {

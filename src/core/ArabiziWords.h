@@ -31,6 +31,8 @@ class Lexicon {
     // The words and phrases listed with exactly these Latin keys (lower case, as a name
     // list writes "casablanca"), best first.
     virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
+    // Whether the word (a phrase without its spaces) is a name of a person or a place.
+    virtual bool isName(std::u16string_view /*word*/) const { return false; }
 };
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
@@ -58,7 +60,8 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 // cost and how common the word is. A spelling the lexicon does not know may still be a
 // known word with its clitics (و ف ب ل ك and the article before it, the pronouns after
 // it, the negation ما…ش around it): it is ranked by how common the word is. The article
-// alone (al, el) gives ال first. Empty keys give nothing. Cheap enough to call after
+// alone (al, el) gives ال first; keys that start with a capital favour names. Empty keys
+// give nothing. Cheap enough to call after
 // every key.
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
