@@ -231,7 +231,7 @@ constexpr float secondRelativeCost = 0.3f;
 constexpr float articleCost = -1.0f;
 // The article as heard: a sun letter written once after the vowel (eshay), or a bare l
 // before the word (lbab).
-constexpr float sunOnceArticleCost = 0.2f;
+constexpr float sunOnceArticleCost = -0.2f;
 // A vowel and a doubled sun letter is the article far more often than a doubled letter.
 constexpr float sunTwiceArticleCost = -1.4f;
 constexpr float bareLArticleCost = -0.3f;
@@ -418,7 +418,10 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         const std::u16string_view written = at > 0 && lower(keys[0]) == u'l' ? lam : article;
         if (at + 1 < n && lower(keys[at + 1]) == u'l') {
             const bool hyphen = at + 2 < n && keys[at + 2] == u'-';
-            units.add(hyphen ? 3 : 2, written, articleCost);
+            const std::size_t end = at + (hyphen ? 3 : 2);
+            // No word after the article is a single letter (kalb is no ك ال ب).
+            if (n - end >= 2 || (at == 0 && end == n))
+                units.add(end - at, written, articleCost);
         }
         for (std::u16string_view sun : sunLetterKeys) {
             const std::size_t after = at + 1 + sun.size();
