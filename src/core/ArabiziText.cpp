@@ -23,6 +23,26 @@ std::u16string convertArabiziText(const KeyTable &table, std::u16string_view tex
                                   const LearnedWords *learned)
 {
     std::unordered_map<std::u16string_view, std::u16string> converted;
+    const auto first = [&](std::u16string_view word) -> const std::u16string & {
+        auto found = converted.find(word);
+        if (found == converted.end()) {
+            const auto words = suggestWords(table, word, lexicon, learned, 1);
+            found = converted.emplace(word, words.empty() ? std::u16string(word) : words.front()).first;
+        }
+        return found->second;
+    };
+    // Apostrophes after a word are a quote, unless they change it (t' is ث).
+    const auto convert = [&](std::u16string_view word) {
+        std::u16string_view bare = word;
+        while (!bare.empty() && bare.back() == u'\'')
+            bare.remove_suffix(1);
+        if (bare.size() == word.size())
+            return first(word);
+        const std::u16string &plain = first(bare);
+        if (first(word) != plain)
+            return first(word);
+        return plain + std::u16string(word.substr(bare.size()));
+    };
     std::u16string out;
     out.reserve(text.size());
     std::size_t at = 0;
@@ -43,12 +63,7 @@ std::u16string convertArabiziText(const KeyTable &table, std::u16string_view tex
             out += word;
             continue;
         }
-        auto found = converted.find(word);
-        if (found == converted.end()) {
-            const auto words = suggestWords(table, word, lexicon, learned, 1);
-            found = converted.emplace(word, words.empty() ? std::u16string(word) : words.front()).first;
-        }
-        out += found->second;
+        out += convert(word);
     }
     return out;
 }

@@ -179,6 +179,10 @@ TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
         ASSERT_FALSE(words.empty()) << keys;
         EXPECT_EQ(words.front(), c.first) << keys;
     }
+    // No hamza seat inside a word, even one the dictionary would take (كإ: "like indeed").
+    for (const auto &word :
+         suggestWords(table, u"kitabina", TestLexicon({{u"كتبنا", 100}}, {u"كإتبينا", u"كإتبنا"}), nullptr))
+        EXPECT_EQ(word.find(u"كإ"), std::u16string::npos);
     // A clitic and nothing else is no word.
     EXPECT_TRUE(suggestWords(table, u"wha", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
 }
