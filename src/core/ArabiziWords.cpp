@@ -70,15 +70,18 @@ constexpr Rule rules[] = {
     // vowels: short (no letter) or long; a word never starts with a short vowel
     {u"a", Where::Middle, u"", 0.2f},
     {u"a", Where::End, u"", 1.0f},
-    {u"a", Where::Anywhere, u"\u0627", 0.2f}, // ا
-    {u"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
-    {u"a", Where::Start, u"\u0623", 0.0f},    // أ
-    {u"a", Where::Start, u"\u0625", 1.0f},    // إ
-    {u"a", Where::Start, u"\u0639", 1.2f},    // ع
-    {u"a", Where::Start, u"\u0622", 1.2f},    // آ
-    {u"a", Where::End, u"\u0629", -0.1f},     // ة
-    {u"a", Where::End, u"\u0649", 0.4f},      // ى
-    {u"a", Where::End, u"\u0647", 1.0f},      // ه
+    {u"a", Where::Anywhere, u"\u0627", 0.2f},     // ا
+    {u"a", Where::Anywhere, u"\u0639", 2.0f},     // ع
+    {u"a", Where::Start, u"\u0623", 0.0f},        // أ
+    {u"a", Where::Start, u"\u0625", 1.0f},        // إ
+    {u"a", Where::Start, u"\u0639", 1.2f},        // ع
+    {u"a", Where::Start, u"\u0622", 1.2f},        // آ
+    {u"a", Where::End, u"\u0629", -0.1f},         // ة
+    {u"a", Where::End, u"\u0649", 0.4f},          // ى
+    {u"a", Where::End, u"\u0627\u0621", 1.2f},    // اء (صنعاء، وفاء)
+    {u"a", Where::Start, u"\u0639\u0627", 1.4f},  // عا (Adel: عادل)
+    {u"ai", Where::Later, u"\u0627\u0626", 0.2f}, // ائ (aljazair: الجزائر)
+    {u"a", Where::End, u"\u0647", 1.0f},          // ه
     {u"e", Where::Middle, u"", 0.0f},
     {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
     {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
@@ -90,19 +93,21 @@ constexpr Rule rules[] = {
     {u"e", Where::End, u"\u064A", 0.2f},      // ي
     {u"e", Where::End, u"", 0.6f},
     {u"i", Where::Middle, u"", 0.5f},
-    {u"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
-    {u"i", Where::Start, u"\u0625", 0.0f},    // إ
-    {u"i", Where::Start, u"\u0627", 0.3f},    // ا
-    {u"i", Where::Start, u"\u0623", 0.8f},    // أ
-    {u"i", Where::Start, u"\u0639", 1.2f},    // ع (Imad: عماد)
-    {u"i", Where::End, u"\u064A", -0.2f},     // ي
+    {u"i", Where::Anywhere, u"\u064A", 0.1f},    // ي
+    {u"i", Where::Start, u"\u0625", 0.0f},       // إ
+    {u"i", Where::Start, u"\u0627", 0.3f},       // ا
+    {u"i", Where::Start, u"\u0623", 0.8f},       // أ
+    {u"i", Where::Start, u"\u0639", 1.2f},       // ع (Imad: عماد)
+    {u"i", Where::Start, u"\u0625\u064A", 0.5f}, // إي (Iman: إيمان)
+    {u"i", Where::End, u"\u064A", -0.2f},        // ي
     {u"i", Where::End, u"", 0.6f},
     {u"o", Where::Middle, u"", 0.3f},
     {u"o", Where::Anywhere, u"\u0648", 0.1f}, // و
     {u"o", Where::Start, u"\u0623", 0.0f},    // أ
     {u"o", Where::Start, u"\u0627", 0.5f},    // ا
     {u"o", Where::Start, u"\u0639", 1.0f},    // ع (Omar: عمر)
-    {u"ou", Where::Start, u"\u0639", 0.5f},   // ع (Oumaima)
+    {u"ou", Where::Start, u"\u0639", 0.5f},   // ع
+    {u"ou", Where::Start, u"\u0623", 0.2f},   // أ (Oumaima: أميمة)
     {u"u", Where::Middle, u"", 0.5f},
     {u"u", Where::End, u"", 0.6f},
     {u"u", Where::Anywhere, u"\u0648", 0.1f}, // و
@@ -260,6 +265,10 @@ constexpr float capitalNameBonus = 1.5f;
 constexpr std::size_t standardChecks = 8;
 // A word the lexicon lists with the very keys typed.
 constexpr float listedCost = -1.5f;
+// A name's article left out of its Latin spelling.
+constexpr float omittedArticleCost = 0.6f;
+// A name typed without its capital, when its article is left out too.
+constexpr float lowerNameCost = 0.8f;
 
 char16_t lower(char16_t c)
 {
@@ -608,8 +617,13 @@ constexpr std::u16string_view verbPrefixes[] = {
     u"\u063A",       // غ
 };
 constexpr std::u16string_view presentTenseLetters = u"\u064A\u062A\u0646\u0623\u0627"; // ي ت ن أ ا
-constexpr std::u16string_view negationBefore = u"\u0645\u0627";                        // ما
-constexpr char16_t negationAfter = u'\u0634';                                          // ش
+constexpr std::u16string_view pluralEndings[] = {
+    u"\u0627\u062A", // ات
+    u"\u0648\u0646", // ون
+    u"\u064A\u0646", // ين
+};
+constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
+constexpr char16_t negationAfter = u'\u0634';                   // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
 constexpr std::size_t minStemLength = 3;
 constexpr float noStem = 1e9f;
@@ -641,6 +655,20 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
         if (word.size() < after.size() + minStemLength || word.substr(word.size() - after.size()) != after)
             continue;
         if (const std::uint32_t rank = stemRank(word.substr(0, word.size() - after.size()), true, lexicon, scratch))
+            best = std::min(best, pronounCost + rarity(rank));
+    }
+    // The sound plurals: معلمون, معلمين from معلم; معلمات from معلم or معلمة.
+    for (std::u16string_view ending : pluralEndings) {
+        if (word.size() < ending.size() + minStemLength || word.substr(word.size() - ending.size()) != ending)
+            continue;
+        const std::u16string_view stem = word.substr(0, word.size() - ending.size());
+        std::uint32_t rank = lexicon.commonRank(stem);
+        if (!rank && ending == pluralEndings[0]) {
+            scratch.assign(stem);
+            scratch += taMarbutaLetter;
+            rank = lexicon.commonRank(scratch);
+        }
+        if (rank)
             best = std::min(best, pronounCost + rarity(rank));
     }
     return best;
@@ -810,7 +838,20 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
 
     const bool capital = latinKeys.front() >= u'A' && latinKeys.front() <= u'Z';
     std::size_t checks = 0;
+    std::u16string withArticle;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
+        // Names of people and places often carry an article their Latin spelling leaves
+        // out (Masri: المصري, rbat: الرباط).
+        if (s.arabic.size() >= 2 && s.arabic.substr(0, article.size()) != article) {
+            withArticle.assign(article);
+            withArticle += s.arabic;
+            if (lexicon.isName(withArticle))
+                if (const std::uint32_t rank = lexicon.commonRank(withArticle))
+                    found.push_back(
+                        {lexicon.shownAs(withArticle),
+                         s.cost + omittedArticleCost + rarity(rank) + (capital ? -capitalNameBonus : lowerNameCost),
+                         found.size()});
+        }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
             const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;
             found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name, found.size()});
