@@ -396,10 +396,10 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
             continue;
-        // A vowel typed twice is a long vowel, not two short ones.
-        const bool twice =
-            rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
-            ((at + 1 < n && lower(keys[at + 1]) == lower(key)) || (at > 0 && lower(keys[at - 1]) == lower(key)));
+        // Two vowels typed together are a long vowel or a diphthong (ee, ou, ei), not two
+        // short ones.
+        const bool twice = rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
+                           ((at + 1 < n && isVowelKey(keys[at + 1])) || (at > 0 && isVowelKey(keys[at - 1])));
         units.add(rule.keys.size(), rule.arabic, rule.cost + (twice ? vowelTwiceCost : 0.0f));
         if (rule.keys.size() == 1 && rule.arabic == cell)
             ruleGivesCell = true;
