@@ -845,12 +845,17 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         if (s.arabic.size() >= 2 && s.arabic.substr(0, article.size()) != article) {
             withArticle.assign(article);
             withArticle += s.arabic;
-            if (lexicon.isName(withArticle))
-                if (const std::uint32_t rank = lexicon.commonRank(withArticle))
+            if (const std::uint32_t rank = lexicon.commonRank(withArticle)) {
+                // So do phrases said without it (salamou3alaykoum: السلام عليكم).
+                std::u16string shown = lexicon.shownAs(withArticle);
+                if (shown != withArticle)
+                    found.push_back({std::move(shown), s.cost + omittedArticleCost + rarity(rank), found.size()});
+                else if (lexicon.isName(withArticle))
                     found.push_back(
-                        {lexicon.shownAs(withArticle),
+                        {std::move(shown),
                          s.cost + omittedArticleCost + rarity(rank) + (capital ? -capitalNameBonus : lowerNameCost),
                          found.size()});
+            }
         }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
             const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;

@@ -47,9 +47,12 @@ struct Spelling {
 };
 
 // The likeliest Arabic spellings of the keys, cheapest first, at most `limit`, whether
-// they are words or not. Each key's cell in the table comes first; then the spellings
-// Arabic is commonly typed with in Latin letters (digits, two-letter sounds, short and
-// long vowels, doubled consonants, the apostrophe, the article, the endings). The search
+// they are words or not. A key gives the first character of its cell, as typing does: a
+// cell the user set comes first; a built-in cell common Arabizi does not read the key as
+// (e as ع, g as ع) comes last. Then the spellings Arabic is commonly typed with in Latin
+// letters (digits, 2 as hamza, qaf or alef, g as ج ق غ, two-letter sounds, French
+// spellings, short and long vowels, doubled consonants, the apostrophe, the article as
+// written and as heard, the endings). The search
 // keeps a bounded number of spellings at each key, so its cost grows with the number of
 // keys, never exponentially.
 std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view latinKeys, std::size_t limit);
