@@ -107,11 +107,12 @@ TEST_F(WordSuggestionsTest, ACorruptLearnedFileIsIgnored)
 
 TEST_F(WordSuggestionsTest, TheSuggestionsFollowTheLiveKeyTable)
 {
-    const QStringList before = typeAndWait("xukran");
+    // v reads as ف only (x would not do: Maghrebi Arabizi writes ش with it).
+    const QStringList before = typeAndWait("vukran");
     EXPECT_FALSE(before.contains(QStringLiteral("شكرا")));
     memo()->setText(QString());
-    session().setCell(9, 6, QStringLiteral("\u0634")); // x gives ش
-    const QStringList after = typeAndWait("xukran");
+    session().setCell(9, 2, QStringLiteral("\u0634")); // v gives ش
+    const QStringList after = typeAndWait("vukran");
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(after.first(), QStringLiteral("شكرا"));
 }
