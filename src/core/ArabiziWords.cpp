@@ -606,15 +606,21 @@ constexpr std::u16string_view cliticsAfter[] = {
 };
 // Before a present-tense verb (which starts with ي ت ن or أ): b- (Egypt, the Levant),
 // ha-, 7a- (the future), ka-, ta- (Morocco), gha- (the Moroccan future).
-constexpr std::u16string_view verbPrefixes[] = {
-    u"\u0628",       // ب
-    u"\u0647",       // ه
-    u"\u062D",       // ح
-    u"\u0643",       // ك
-    u"\u0643\u0627", // كا
-    u"\u062A\u0627", // تا
-    u"\u063A\u0627", // غا
-    u"\u063A",       // غ
+struct VerbPrefix {
+    std::u16string_view text;
+    float cost; // besides cliticCost
+};
+constexpr VerbPrefix verbPrefixes[] = {
+    {u"\u0628", 0.0f},       // ب
+    {u"\u0647", 0.0f},       // ه
+    {u"\u062D", 0.0f},       // ح
+    {u"\u0643", 0.0f},       // ك
+    {u"\u062A", 0.0f},       // ت
+    {u"\u063A\u0627", 0.0f}, // غا
+    {u"\u063A", 0.0f},       // غ
+    // ka-, ta- are mostly written without their vowel (كنقول، تنمشي)
+    {u"\u0643\u0627", 0.3f}, // كا
+    {u"\u062A\u0627", 0.3f}, // تا
 };
 constexpr std::u16string_view presentTenseLetters = u"\u064A\u062A\u0646\u0623\u0627"; // ي ت ن أ ا
 constexpr std::u16string_view pluralEndings[] = {
@@ -679,22 +685,24 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
 float withVerbPrefixScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
 {
     float best = withPronounScore(word, lexicon, scratch);
-    for (std::u16string_view prefix : verbPrefixes) {
+    for (const VerbPrefix &verbPrefix : verbPrefixes) {
+        const std::u16string_view prefix = verbPrefix.text;
         if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix ||
             presentTenseLetters.find(word[prefix.size()]) == std::u16string_view::npos)
             continue;
         const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch);
         if (rest < noStem)
-            best = std::min(best, cliticCost + rest);
+            best = std::min(best, cliticCost + verbPrefix.cost + rest);
     }
     // ha-, b- before the first person swallow its hamza: ha3mel هعمل, from أعمل.
-    for (std::u16string_view prefix : verbPrefixes) {
+    for (const VerbPrefix &verbPrefix : verbPrefixes) {
+        const std::u16string_view prefix = verbPrefix.text;
         if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix)
             continue;
         std::u16string firstPerson = u"\u0623"; // أ
         firstPerson += word.substr(prefix.size());
         if (const std::uint32_t rank = lexicon.commonRank(firstPerson))
-            best = std::min(best, cliticCost + rarity(rank));
+            best = std::min(best, cliticCost + verbPrefix.cost + rarity(rank));
     }
     return best;
 }
