@@ -131,8 +131,15 @@ TEST(DictionaryLexicon, DataIsFoundGivenInstalledThenInTheSourceTree)
     const fs::path fromSource = qirvan::findWordsData(bin).commonWords;
     EXPECT_TRUE(fs::is_regular_file(fromSource)) << fromSource;
 
+    const fs::path fromSourceLexicon = qirvan::findWordsData(bin).lexiconDir;
+    EXPECT_EQ(fromSourceLexicon.filename(), "lexicon");
+    EXPECT_NE(fromSourceLexicon.string().find("data"), std::string::npos) << fromSourceLexicon;
+
     const fs::path installed = dir.write("share/qirvan/words/ar-subtitles.txt", "سلام\t10\n");
+    const fs::path installedLexicon = dir.write("share/qirvan/lexicon/names.tsv", "سامي\tm\tSami\n").parent_path();
     EXPECT_TRUE(fs::equivalent(qirvan::findWordsData(bin).commonWords, installed));
+    EXPECT_TRUE(fs::equivalent(qirvan::findWordsData(bin).lexiconDir, installedLexicon));
+    EXPECT_TRUE(fs::equivalent(qirvan::findWordsData(bin).levantineWords.parent_path(), installed.parent_path()));
 
     const fs::path given = dir.write("mine.txt", "سلام\n");
     const auto paths = qirvan::findWordsData(bin, given, "/somewhere/ar_EG");
