@@ -81,6 +81,9 @@ constexpr Rule rules[] = {
     {u"a", Where::End, u"\u0627\u0621", 1.2f},    // اء (صنعاء، وفاء)
     {u"a", Where::Start, u"\u0639\u0627", 1.4f},  // عا (Adel: عادل)
     {u"ai", Where::Later, u"\u0627\u0626", 0.2f}, // ائ (aljazair: الجزائر)
+    // two vowels apart, the way names are spelled in French and English, hide an ain
+    {u"ai", Where::Later, u"\u0639\u064A", 0.4f}, // عي (Said: سعيد)
+    {u"ae", Where::Later, u"\u0639", 0.2f},       // ع (Saeed: سعيد)
     {u"a", Where::End, u"\u0647", 1.0f},          // ه
     {u"e", Where::Middle, u"", 0.0f},
     {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
@@ -832,6 +835,7 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     };
     std::vector<Ranked> found;
 
+    const bool capital = latinKeys.front() >= u'A' && latinKeys.front() <= u'Z';
     if (isArticleAlone(latinKeys))
         found.push_back({std::u16string(article), -100.0f, found.size()});
     if (latinKeys.size() <= maxSuggestKeys) {
@@ -839,12 +843,14 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         for (char16_t &c : latin)
             c = lower(c);
         for (std::u16string &word : lexicon.listedFor(latin)) {
-            const std::uint32_t rank = lexicon.commonRank(withoutSpaces(word));
-            found.push_back({std::move(word), listedCost + (rank ? rarity(rank) : uncommonWordCost), found.size()});
+            const std::u16string key = withoutSpaces(word);
+            const std::uint32_t rank = lexicon.commonRank(key);
+            const float name = capital && lexicon.isName(key) ? capitalNameBonus : 0.0f;
+            found.push_back(
+                {std::move(word), listedCost + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
         }
     }
 
-    const bool capital = latinKeys.front() >= u'A' && latinKeys.front() <= u'Z';
     std::size_t checks = 0;
     std::u16string withArticle;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
