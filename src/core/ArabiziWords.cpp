@@ -442,8 +442,8 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
                 continue;
             if (matchesAt(keys, again, sun))
                 units.add(again - at, written, sunTwiceArticleCost);
-            else if (sun != u"l" && at == 0 && at + 2 < n)
-                units.add(1, written, sunOnceArticleCost); // the sun letter itself comes next
+            else if (sun != u"l" && at == 0 && after < n && isVowelKey(keys[after]))
+                units.add(1, written, sunOnceArticleCost); // the sun letter itself, then its vowel, come next
         }
     }
     if (at == 0 && lower(key) == u'l' && n >= 3 && !isLatinVowelOrHyphen(keys[1]) && lower(keys[1]) != u'l')
