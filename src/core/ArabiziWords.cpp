@@ -268,6 +268,8 @@ constexpr float capitalNameBonus = 1.5f;
 constexpr std::size_t standardChecks = 8;
 // A word the lexicon lists with the very keys typed.
 constexpr float listedCost = -1.5f;
+// A phrase listed with the very keys typed: a set way of writing it (inchallah).
+constexpr float listedPhraseCost = -3.0f;
 // A name's article left out of its Latin spelling.
 constexpr float omittedArticleCost = 0.6f;
 // A name typed without its capital, when its article is left out too.
@@ -845,9 +847,10 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         for (std::u16string &word : lexicon.listedFor(latin)) {
             const std::u16string key = withoutSpaces(word);
             const std::uint32_t rank = lexicon.commonRank(key);
-            const float name = capital && lexicon.isName(key) ? capitalNameBonus : 0.0f;
-            found.push_back(
-                {std::move(word), listedCost + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
+            const bool isName = lexicon.isName(key);
+            const float name = capital && isName ? capitalNameBonus : 0.0f;
+            const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
+            found.push_back({std::move(word), listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
         }
     }
 
