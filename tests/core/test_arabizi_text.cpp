@@ -16,11 +16,12 @@ class CountingLexicon : public qirvan::Lexicon {
     {
         ++questions;
         static const std::map<std::u16string, std::uint32_t, std::less<>> common = {
-            {u"سلام", 1}, {u"كتاب", 2}, {u"ثلج", 3}, {u"أنا", 4}, {u"الباب", 5}};
+            {u"سلام", 1}, {u"كتاب", 2}, {u"ثلج", 3}, {u"أنا", 4}, {u"الباب", 5}, {u"سالم", 6}};
         const auto it = common.find(word);
         return it == common.end() ? 0 : it->second;
     }
     bool isWord(std::u16string_view) const override { return false; }
+    bool isName(std::u16string_view word) const override { return word == u"سالم"; }
     mutable int questions = 0;
 };
 
@@ -53,6 +54,8 @@ TEST(ArabiziText, WordsChangeAndEverythingElseStays)
         {u"t'alj 'kitab'", u"ثلج 'كتاب'"},
         // a hyphen is punctuation between two words
         {u"salam-kitab", u"سلام-كتاب"},
+        // a sentence's capital is no name's: Salam is سلام there, the name سالم elsewhere
+        {u"Salam, Salam. Salam!\nSalam", u"سلام, سالم. سلام!\nسلام"},
         {u"", u""},
         {u"...", u"..."},
     };
