@@ -18,7 +18,9 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
 files=(usr/share/applications/$id.desktop usr/share/icons/hicolor/scalable/apps/$id.svg
        usr/share/metainfo/$id.metainfo.xml usr/share/mime/packages/$id.xml
-       usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/README.md
+       usr/share/qirvan/words/ar-subtitles.txt usr/share/qirvan/words/ar-levantine.txt
+       usr/share/qirvan/words/README.md usr/share/qirvan/words/LICENSE.frequencywords
+       usr/share/qirvan/words/LICENSE.shami-corpus usr/share/qirvan/lexicon/dialects.tsv
        usr/share/doc/qirvan/copyright)
 for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "not installed: $f"; done
