@@ -19,3 +19,18 @@ void centreOnScreen(QWidget *window)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->move(centredTopLeft(window->size(), screen->availableGeometry()));
 }
+
+qreal fittingScale(QSize designed, const QRect &available, int titleRoom)
+{
+    if (designed.isEmpty() || available.isEmpty())
+        return 1;
+    const qreal across = qreal(available.width()) / designed.width();
+    const qreal down = qreal(std::max(1, available.height() - titleRoom)) / designed.height();
+    return std::min({1.0, across, down});
+}
+
+QRect availableScreenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}

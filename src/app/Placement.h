@@ -14,3 +14,10 @@ QPoint centredTopLeft(QSize size, const QRect &available);
 
 // Moves a top-level window there on the primary screen.
 void centreOnScreen(QWidget *window);
+
+// The scale at which a window designed at that size fits the available area, its title
+// bar (titleRoom pixels) included: 1 when it fits as designed, never more.
+qreal fittingScale(QSize designed, const QRect &available, int titleRoom);
+
+// The available area of the primary screen (empty without a screen).
+QRect availableScreenArea();

@@ -42,6 +42,7 @@ void SuggestionList::setWords(const QStringList &words)
     setAccessibleDescription(words.join(u' '));
     resize(sizeHint());
     update();
+    emit currentChanged(current_);
 }
 
 void SuggestionList::moveToNext()
@@ -50,6 +51,7 @@ void SuggestionList::moveToNext()
         return;
     current_ = (current_ + 1) % int(words_.size());
     update();
+    emit currentChanged(current_);
 }
 
 int SuggestionList::rowHeight() const

@@ -24,6 +24,8 @@ class SuggestionList : public QWidget {
 
   signals:
     void picked(int index);
+    // The highlighted word changed, or new words came (the first is highlighted).
+    void currentChanged(int index);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
