@@ -122,7 +122,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     resize(scaled(clientWidth), scaled(clientHeight));
     // Smaller, the keyboard and the search buttons would be cut off.
     setMinimumSize(scaled(clientWidth), scaled(clientHeight));
-    centreOnScreen(this);
+    centreOnScreen(this, titleRoom);
     startUpdateTimer();
     connect(&session_, &Session::transliterationChanged, this, &MainWindow::showTransliterationState);
     showTransliterationState(session_.transliterating());

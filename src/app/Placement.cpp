@@ -14,10 +14,10 @@ QPoint centredTopLeft(QSize size, const QRect &available)
     return {std::max(centred.left(), available.left()), std::max(centred.top(), available.top())};
 }
 
-void centreOnScreen(QWidget *window)
+void centreOnScreen(QWidget *window, int titleRoom)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(centredTopLeft(window->size(), screen->availableGeometry()));
+        window->move(centredTopLeft(window->size() + QSize(0, titleRoom), screen->availableGeometry()));
 }
 
 qreal fittingScale(QSize designed, const QRect &available, int titleRoom)
