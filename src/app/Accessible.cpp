@@ -97,7 +97,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return nullptr;
     if (auto *list = qobject_cast<SuggestionList *>(w))
         return new SuggestionListAccessible(list);
-    if (w->property(switchFace).isValid() && qobject_cast<QAbstractButton *>(w))
+    if (w->property(switchFace).isValid() && qobject_cast<SwitchFaceButton *>(w))
         return new SwitchFaceAccessible(w);
     if (auto *picture = qobject_cast<Picture *>(w); picture && picture->property(linkName).isValid())
         return new PictureLinkAccessible(picture);
@@ -107,6 +107,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return nullptr;
 }
 
+// Drops what Qt made of the widget before it was marked (building or naming a widget may
+// already tell screen readers about it), so the factory is asked again.
+void forgetInterface(QWidget *w)
+{
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
 } // namespace
 
 void installAccessibility()
@@ -114,13 +122,17 @@ void installAccessibility()
     QAccessible::installFactory(factory); // Qt keeps one copy of a factory
 }
 
-void markAsSwitchFace(QWidget *button, bool checked)
+void markAsSwitchFace(SwitchFaceButton *button, bool checked)
 {
     button->setProperty(switchFace, checked);
+    forgetInterface(button);
+    if (QWidget *parent = button->parentWidget())
+        forgetInterface(parent);
 }
 
 void markAsLink(QWidget *picture, const QString &name)
 {
     picture->setProperty(linkName, name);
     picture->setAccessibleName(name);
+    forgetInterface(picture);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPushButton>
+
 class QString;
 class QWidget;
 
@@ -10,8 +12,14 @@ class QWidget;
 // is asked for its accessible interface.
 void installAccessibility();
 
-// Marks a push button as one face of a switch: it reads as a toggle, checked when
-// checked is true, and while hidden it is left out of the tree.
-void markAsSwitchFace(QWidget *button, bool checked);
+// One face of a switch: a push button that reads as a toggle, checked when checked is
+// true, and that is left out of the tree while hidden. A class of its own, since Qt's
+// own interface for push buttons comes before any other.
+class SwitchFaceButton : public QPushButton {
+    Q_OBJECT
+  public:
+    using QPushButton::QPushButton;
+};
+void markAsSwitchFace(SwitchFaceButton *button, bool checked);
 // Marks a picture with a click handler as a link of that name.
 void markAsLink(QWidget *picture, const QString &name);

@@ -79,10 +79,11 @@ QToolButton *makeFlatButton(QWidget *parent, const char *name, QRect geometry, c
     return button;
 }
 
-QPushButton *makeBitmapButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                              const QString &picture)
+template <typename Button = QPushButton>
+Button *makeBitmapButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                         const QString &picture)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(geometry);
@@ -160,17 +161,21 @@ void MainWindow::buildToolbar()
     SpeedButton104->setToolTip(QStringLiteral("Configuration"));
     connect(SpeedButton104, &QToolButton::clicked, this, &MainWindow::configurationRequested);
 
-    BtnNotActive = makeBitmapButton(Panel5, "BtnNotActive", {110, 2, 156, 36}, QStringLiteral(" Ta3reeb (غير مشغل)"),
-                                    QStringLiteral(":/pictures/mode-off.svg"));
+    auto *off = makeBitmapButton<SwitchFaceButton>(Panel5, "BtnNotActive", {110, 2, 156, 36},
+                                                   QStringLiteral(" Ta3reeb (غير مشغل)"),
+                                                   QStringLiteral(":/pictures/mode-off.svg"));
+    BtnNotActive = off;
     BtnNotActive->setEnabled(false);
     BtnNotActive->hide();
-    BtnActive = makeBitmapButton(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
-                                 QStringLiteral(":/pictures/mode-on.svg"));
+    auto *on =
+        makeBitmapButton<SwitchFaceButton>(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
+                                           QStringLiteral(":/pictures/mode-on.svg"));
     // The two faces of one switch: a screen reader sees one toggle, checked or not.
-    for (QPushButton *face : {BtnActive, BtnNotActive}) {
+    for (SwitchFaceButton *face : {on, off}) {
         face->setAccessibleName(QStringLiteral("Ta3reeb"));
-        markAsSwitchFace(face, face == BtnActive);
+        markAsSwitchFace(face, face == on);
     }
+    BtnActive = on;
     connect(BtnActive, &QPushButton::clicked, this, &MainWindow::switchTransliterationOff);
     BitBtn1 = makeBitmapButton(Panel5, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
     BitBtn1->setIconSize(QSize(32, 32));
@@ -249,6 +254,16 @@ void MainWindow::buildKeyboardPath()
     SpeedButton107->setAccessibleName(QStringLiteral("Journaux"));
     SpeedButton106->setAccessibleName(QStringLiteral("Radio"));
     SpeedButton105->setAccessibleName(QStringLiteral("Télévision"));
+    const std::pair<QWidget *, const char *> names[] = {{Panel5, "Barre d'outils"},
+                                                        {Panel4, "Traduction"},
+                                                        {Panel2, "Clavier arabe"},
+                                                        {Panel3, "Liens"},
+                                                        {Image3, "Rechercher dans"},
+                                                        {Image2, "Traduire en"},
+                                                        {Image6, "Journaux, radio et télévision"},
+                                                        {Image1, "Clavier arabe"}};
+    for (const auto &[w, name] : names)
+        w->setAccessibleName(QString::fromUtf8(name));
     for (Picture *link : {Image4, Image5})
         link->setFocusPolicy(Qt::TabFocus);
 
