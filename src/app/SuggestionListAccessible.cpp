@@ -53,7 +53,8 @@ class SuggestionItemAccessible : public QAccessibleInterface {
 } // namespace
 
 SuggestionListAccessible::SuggestionListAccessible(SuggestionList *list)
-    : QAccessibleWidget(list, QAccessible::List), words_(list->words())
+    : QAccessibleWidget(list, QAccessible::List), words_(list->words()),
+      current_(words_.isEmpty() ? -1 : list->current())
 {
     QObject::connect(list, &SuggestionList::currentChanged, list, [this](int current) { highlightMoved(current); });
 }
@@ -122,12 +123,23 @@ void SuggestionListAccessible::highlightMoved(int current)
         // New words: new items, and the list says its children changed.
         words_ = l->words();
         forgetItems();
+        current_ = -1;
         QAccessibleEvent reorder(l, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reorder);
     }
+    // Both kinds of event: some bridges pass on the one, some the other.
+    QAccessible::State selectedChanged;
+    selectedChanged.selected = true;
+    if (QAccessibleInterface *before = current_ != current ? child(current_) : nullptr) {
+        QAccessibleStateChangeEvent unselected(before, selectedChanged);
+        QAccessible::updateAccessibility(&unselected);
+    }
+    current_ = current;
     QAccessibleInterface *item = child(current);
     if (!item)
         return;
+    QAccessibleStateChangeEvent nowSelected(item, selectedChanged);
+    QAccessible::updateAccessibility(&nowSelected);
     QAccessibleEvent selection(this, QAccessible::SelectionWithin);
     QAccessible::updateAccessibility(&selection);
     QAccessibleEvent selected(item, QAccessible::Selection);

@@ -29,4 +29,5 @@ class SuggestionListAccessible : public QAccessibleWidget {
     // One item interface a word, made when first asked for, registered with Qt.
     mutable QList<QAccessible::Id> items_;
     QStringList words_; // the words the items were made for
+    int current_ = -1;  // the item last said to be selected
 };
