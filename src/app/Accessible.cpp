@@ -12,7 +12,7 @@
 namespace {
 
 const char switchFace[] = "qirvanSwitchFace"; // true: the checked face, false: the other
-const char linkName[] = "qirvanLinkName";
+const char linkName[] = "qirvanLinkName";     // set on a picture that reads as a link
 
 bool isHiddenSwitchFace(const QObject *o)
 {
@@ -49,12 +49,6 @@ class SwitchParentAccessible : public QAccessibleWidget {
 class SwitchFaceAccessible : public QAccessibleWidget {
   public:
     explicit SwitchFaceAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::CheckBox) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -77,10 +71,6 @@ class SwitchFaceAccessible : public QAccessibleWidget {
 class PictureLinkAccessible : public QAccessibleWidget {
   public:
     explicit PictureLinkAccessible(Picture *w) : QAccessibleWidget(w, QAccessible::Link) {}
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? widget()->property(linkName).toString() : QAccessibleWidget::text(t);
-    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override
     {
