@@ -14,11 +14,12 @@ if [ -z "${QIRVAN_A11Y_SESSION:-}" ]; then
 fi
 . "$(dirname "$0")/lib.sh"
 a11y() { /usr/bin/python3 "$e2e_lib_dir/accessibility.py" "$@"; }
-# Waits (2 s at most) for the switch to read as $1.
+# Waits (3 s at most) for the switch to read as $1.
 expect_switch() {
   local state=""
-  for _ in $(seq 20); do
-    state=$(a11y switch) || fail "no switch"
+  for _ in $(seq 30); do
+    # While the faces swap, the tree may show neither for a moment.
+    state=$(a11y switch 2>&1) || state="not one switch ($state)"
     [ "$state" = "$1" ] && return 0
     sleep 0.1
   done
