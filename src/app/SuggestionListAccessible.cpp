@@ -143,7 +143,6 @@ void SuggestionListAccessible::highlightMoved(int current)
     QAccessibleEvent selection(this, QAccessible::SelectionWithin);
     QAccessible::updateAccessibility(&selection);
     QAccessibleEvent selected(item, QAccessible::Selection);
-    selected.setChild(-1);
     QAccessible::updateAccessibility(&selected);
     if (l->isVisible()) {
         QAccessibleEvent focus(item, QAccessible::Focus);

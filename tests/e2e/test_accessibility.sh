@@ -5,7 +5,7 @@
 # the word suggestions as a list of words with the highlighted one selected; Shift+Tab
 # moves the selection and sends the focus to the newly highlighted word. (The program
 # also sends selection events, which Qt 6.4's bridge does not pass on to AT-SPI.)
-for tool in dbus-run-session xdotool; do
+for tool in dbus-run-session dbus-update-activation-environment xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing"; exit 77; }
@@ -28,6 +28,8 @@ expect_switch() {
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 qirvan_start_xvfb
+# The accessibility bus is started by the session bus, in the test's own folders and display.
+dbus-update-activation-environment HOME XDG_RUNTIME_DIR XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME DISPLAY
 # Asking for the desktop starts the accessibility bus and its registry before the program.
 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 qirvan_launch "$1"

@@ -9,17 +9,24 @@ command -v openbox >/dev/null && command -v xprop >/dev/null || { echo "openbox 
 
 OPENBOX_PID=""
 stop_openbox() { [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null && wait "$OPENBOX_PID" 2>/dev/null; OPENBOX_PID=""; }
-trap 'status=$?; stop_openbox; (exit $status); e2e_cleanup' EXIT
+trap 'status=$?; set +e; stop_openbox; (exit $status); e2e_cleanup' EXIT
 
 # A screen of the given size, openbox managing it (its themes are in the system's data
 # folders, which lib.sh hides from the program).
+# The X server resets when its first client (the start-up check) leaves, and a window
+# manager that connects in that moment is turned away: it is started again.
 start_desktop() {
   qirvan_start_xvfb "" "$1"
-  XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-  OPENBOX_PID=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  for _ in 1 2 3; do
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$OPENBOX_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    stop_openbox
+    sleep 0.2
   done
   cat "$E2E_WORK/openbox.log" >&2
   fail "openbox did not start"
