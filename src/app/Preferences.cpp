@@ -18,3 +18,15 @@ void setPreference(const QString &key, bool value)
     QSettings settings(QIRVAN_PREFERENCES);
     settings.setValue(key, value);
 }
+
+QString textPreference(const QString &key)
+{
+    const QSettings settings(QIRVAN_PREFERENCES);
+    return settings.value(key).toString();
+}
+
+void setTextPreference(const QString &key, const QString &value)
+{
+    QSettings settings(QIRVAN_PREFERENCES);
+    settings.setValue(key, value);
+}
