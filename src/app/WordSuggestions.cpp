@@ -6,29 +6,14 @@
 #include "SuggestionList.h"
 #include "TextArea.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-qirvan::LearnedWords readLearned(const QString &fileName)
-{
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {}; // missing or unreadable: start as new
-    // A learned-words file is small; one far past any real size is not ours.
-    if (file.size() > 4 * 1024 * 1024)
-        return {};
-    const QByteArray bytes = file.readAll();
-    return qirvan::LearnedWords::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-}
 
 struct LoadedDictionary {
     std::shared_ptr<const qirvan::DictionaryLexicon> lexicon;
@@ -51,8 +36,8 @@ std::shared_future<LoadedDictionary> dictionary()
 
 WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionList *list, const QString &learnedFile,
                                  QObject *parent)
-    : QObject(parent), session_(session), text_(text), list_(list), learnedFile_(learnedFile),
-      learned_(readLearned(learnedFile)), refreshSoon_(new QTimer(this)), loading_(new QTimer(this))
+    : QObject(parent), session_(session), text_(text), list_(list),
+      learned_(QFile::encodeName(learnedFile).toStdString()), refreshSoon_(new QTimer(this)), loading_(new QTimer(this))
 {
     loading_->setInterval(20);
     connect(loading_, &QTimer::timeout, this, &WordSuggestions::checkDictionary);
@@ -124,9 +109,10 @@ void WordSuggestions::refresh()
         hide();
         return;
     }
+    learned_.refresh(); // another program's picks count too
     QStringList words;
     for (const std::u16string &w :
-         qirvan::suggestWords(session_.keyTable(), keys.toStdU16String(), *lexicon_, &learned_))
+         qirvan::suggestWords(session_.keyTable(), keys.toStdU16String(), *lexicon_, &learned_.words()))
         words << QString::fromStdU16String(w);
     if (words.isEmpty()) {
         hide();
@@ -157,21 +143,22 @@ void WordSuggestions::pick(int index)
     const QString word = words[index];
     text_->replaceCurrentWord(word);
     hide();
-    learned_.learn(keys.toStdU16String(), word.toStdU16String());
-    saveLearned();
+    saveLearned(learned_.learn(keys.toStdU16String(), word.toStdU16String()));
 }
 
-void WordSuggestions::saveLearned() const
+void WordSuggestions::forget(const QString &keys, const QString &word)
 {
-    if (learnedFile_.isEmpty())
+    saveLearned(learned_.forget(keys.toStdU16String(), word.toStdU16String()));
+    if (list_->isVisible())
+        refreshSoon_->start();
+}
+
+void WordSuggestions::saveLearned(const std::optional<std::string> &failure)
+{
+    if (!failure)
         return;
-    QDir().mkpath(QFileInfo(learnedFile_).absolutePath());
-    // Whole or not at all: a crash or a full disk never leaves half a file.
-    QSaveFile file(learnedFile_);
-    const std::string bytes = learned_.serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit())
-        std::fprintf(stderr, "Mots appris non enregistrés : %s\n", qPrintable(file.errorString()));
+    std::fprintf(stderr, "Mots appris non enregistrés (%s) : %s\n", learned_.path().c_str(), failure->c_str());
+    emit learnedWordsNotSaved(QString::fromStdString(*failure));
 }
 
 bool WordSuggestions::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "LearnedWords.h"
+#include "LearnedWordsFile.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +9,8 @@
 
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QTimer;
 class Session;
@@ -44,6 +46,13 @@ class WordSuggestions : public QObject {
     QStringList shownWords() const;
     // Picks one of them for the current word.
     void pick(int index);
+    // Takes back a pick: the word loses its learned place for these keys.
+    void forget(const QString &keys, const QString &word);
+
+  signals:
+    // The learned words could not be written (the reason, in French); they still hold
+    // for this run.
+    void learnedWordsNotSaved(const QString &why);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,13 +62,12 @@ class WordSuggestions : public QObject {
     void refresh();
     void hide();
     void checkDictionary();
-    void saveLearned() const;
+    void saveLearned(const std::optional<std::string> &failure);
 
     Session &session_;
     TextArea *text_;
     SuggestionList *list_;
-    QString learnedFile_;
-    qirvan::LearnedWords learned_;
+    qirvan::LearnedWordsFile learned_; // shared with the other programs that suggest words
     QTimer *refreshSoon_;
     QTimer *loading_;
     std::shared_ptr<const qirvan::DictionaryLexicon> lexicon_;

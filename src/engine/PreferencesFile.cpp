@@ -334,6 +334,13 @@ std::string joinKey(std::string_view section, std::string_view name)
     return section.empty() ? std::string(name) : std::string(section) + "/" + std::string(name);
 }
 
+// Not "qirvan.ini.lock": the former settings kept a lock file of that name, held another
+// way, and would take ours for a stale one of theirs.
+std::string lockPath(const std::string &path)
+{
+    return path + ".flock";
+}
+
 void printSetAside(const std::string &path, const FileStamp &stamp, const std::optional<std::string> &aside)
 {
     std::fprintf(stderr, "qirvan : préférences trop grandes (%lld octets) dans %s : %s, réglages par défaut\n",
@@ -440,7 +447,7 @@ void PreferencesFile::load(FileRead &read, bool mayMoveAside)
         return;
     // Set aside under the lock, and only the very file that was measured: a program that
     // has just written good preferences in its place keeps them.
-    const FileLock lock(path_, std::chrono::milliseconds(0));
+    const FileLock lock(lockPath(path_), std::chrono::milliseconds(0));
     if (lock.busy() || stampOf(path_) != read.stamp)
         return;
     printSetAside(path_, read.stamp, setAside(path_, "trop-gros"));
@@ -468,7 +475,7 @@ std::optional<std::string> PreferencesFile::setValue(std::string_view key, std::
         set(sections_, key, value);
         return std::nullopt;
     }
-    const FileLock lock(path_, std::chrono::seconds(2));
+    const FileLock lock(lockPath(path_), std::chrono::seconds(2));
     if (lock.busy()) {
         set(sections_, key, value);
         return std::string("le fichier est verrouillé par un autre programme");

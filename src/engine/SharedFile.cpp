@@ -167,9 +167,8 @@ std::optional<std::string> replaceFile(const std::string &path, std::string_view
     return std::nullopt;
 }
 
-FileLock::FileLock(const std::string &sharedPath, std::chrono::milliseconds patience)
+FileLock::FileLock(const std::string &path, std::chrono::milliseconds patience)
 {
-    const std::string path = sharedPath + ".lock";
     makeFolders(folderOf(path));
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     struct stat st {};

@@ -201,7 +201,7 @@ TEST(SharedFile, SettingAsideNeverReplacesWhatWasSetAsideBefore)
 TEST(SharedFile, TheLockIsExclusiveAndWaitsOnlySoLong)
 {
     TempFolder folder;
-    const std::string path = folder.file("learned-words.txt");
+    const std::string path = folder.file("learned-words.txt.lock");
     {
         const FileLock first(path, std::chrono::milliseconds(0));
         EXPECT_FALSE(first.busy());
@@ -212,5 +212,5 @@ TEST(SharedFile, TheLockIsExclusiveAndWaitsOnlySoLong)
     }
     const FileLock again(path, std::chrono::milliseconds(0));
     EXPECT_FALSE(again.busy()) << "let go with its holder";
-    EXPECT_TRUE(std::filesystem::is_regular_file(path + ".lock"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
