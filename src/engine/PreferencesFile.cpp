@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 namespace qirvan {
 
@@ -355,7 +356,16 @@ std::vector<PreferencesFile::Section> PreferencesFile::parse(std::string_view by
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     std::vector<Section> sections;
-    Section *current = &sectionNamed(sections, "", "General");
+    // Indexes, so that a file of thousands of lines costs no more than its reading.
+    std::unordered_map<std::string, std::size_t> sectionAt;
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> entryAt;
+    const auto enter = [&](std::string name, std::string_view rawName) {
+        const auto [it, added] = sectionAt.try_emplace(name, sections.size());
+        if (added)
+            sections.push_back({std::move(name), std::string(rawName), {}});
+        return it->second;
+    };
+    std::size_t current = enter("", "General");
     std::size_t pos = 0, equals = 0;
     std::string_view line;
     while (nextLine(bytes, pos, line, equals)) {
@@ -364,24 +374,24 @@ std::vector<PreferencesFile::Section> PreferencesFile::parse(std::string_view by
             const std::string_view raw =
                 trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
             if (equalsIgnoringCase(raw, "general"))
-                current = &sectionNamed(sections, "", "General");
+                current = enter("", "General");
             else if (equalsIgnoringCase(raw, "%general"))
-                current = &sectionNamed(sections, raw.substr(1), raw);
+                current = enter(std::string(raw.substr(1)), raw);
             else
-                current = &sectionNamed(sections, unescapedKey(raw), raw);
+                current = enter(unescapedKey(raw), raw);
             continue;
         }
         if (equals == std::string_view::npos)
             continue;
         const std::string_view rawKey = trimmed(line.substr(0, equals));
-        const std::string key = joinKey(current->name, unescapedKey(rawKey));
+        std::string key = joinKey(sections[current].name, unescapedKey(rawKey));
         const std::string_view rawValue = line.substr(equals + 1);
-        auto &entries = current->entries;
-        const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.key == key; });
-        if (same != entries.end()) // the last one counts
-            same->rawValue = rawValue;
-        else
-            entries.push_back({key, std::string(rawKey), std::string(rawValue)});
+        auto &entries = sections[current].entries;
+        const auto [it, added] = entryAt.try_emplace(key, current, entries.size());
+        if (added)
+            entries.push_back({std::move(key), std::string(rawKey), std::string(rawValue)});
+        else // the last one counts
+            sections[it->second.first].entries[it->second.second].rawValue = rawValue;
     }
     return sections;
 }

@@ -240,6 +240,8 @@ std::string describeFileError(int error)
         return "un dossier porte ce nom";
     case ENOTDIR:
         return "un fichier est à la place d'un dossier";
+    case ENOENT:
+        return "le dossier n'a pas pu être créé";
     case ENAMETOOLONG:
         return "nom trop long";
     case EMFILE:
