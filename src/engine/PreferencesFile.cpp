@@ -445,15 +445,14 @@ PreferencesFile::PreferencesFile(std::string path, WriteCalls calls) : path_(std
 {
     if (path_.empty())
         return;
-    FileRead read = readSharedFile(path_, maxBytes);
-    load(read, true);
+    load(readSharedFile(path_, maxBytes));
 }
 
-void PreferencesFile::load(FileRead &read, bool mayMoveAside)
+void PreferencesFile::load(const FileRead &read)
 {
     sections_ = read.status == FileRead::Status::Read ? parse(read.bytes) : std::vector<Section>{};
     stamp_ = read.stamp;
-    if (read.status != FileRead::Status::TooBig || !mayMoveAside)
+    if (read.status != FileRead::Status::TooBig)
         return;
     // Set aside under the lock, and only the very file that was measured: a program that
     // has just written good preferences in its place keeps them.
@@ -468,8 +467,7 @@ bool PreferencesFile::refresh()
 {
     if (path_.empty() || stampOf(path_) == stamp_)
         return false;
-    FileRead read = readSharedFile(path_, maxBytes);
-    load(read, true);
+    load(readSharedFile(path_, maxBytes));
     return true;
 }
 

@@ -58,7 +58,7 @@ class PreferencesFile {
     static void set(std::vector<Section> &sections, std::string_view key, std::string_view value);
 
   private:
-    void load(FileRead &read, bool mayMoveAside);
+    void load(const FileRead &read);
 
     std::string path_;
     WriteCalls calls_;

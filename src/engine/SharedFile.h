@@ -79,6 +79,8 @@ class FileLock {
     bool busy() const { return busy_; }
 
   private:
+    bool waitInTurn(std::chrono::milliseconds patience);
+
     int fd_ = -1;
     bool busy_ = false;
 };
