@@ -22,6 +22,7 @@
 #include "qirvan/BuildSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QPushButton>
@@ -423,6 +424,16 @@ void MainWindow::buildTextMenu()
         suggestions_->setEnabled(on);
         setPreference(preferenceKeys::wordSuggestions, on);
     });
+    // Off by default: the letters typed stay as they are until a word is picked.
+    auto *spaceTakes = new QAction(QStringLiteral("Espace choisit le premier mot"), this);
+    spaceTakes->setObjectName(QStringLiteral("spaceTakesFirstWord"));
+    spaceTakes->setCheckable(true);
+    spaceTakes->setChecked(preference(preferenceKeys::spaceTakesFirstWord, false));
+    suggestions_->setSpaceTakesFirst(spaceTakes->isChecked());
+    connect(spaceTakes, &QAction::toggled, this, [this](bool on) {
+        suggestions_->setSpaceTakesFirst(on);
+        setPreference(preferenceKeys::spaceTakesFirstWord, on);
+    });
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {
@@ -431,8 +442,16 @@ void MainWindow::buildTextMenu()
         });
         return action;
     };
+    // Chat messages written in Latin letters, pasted: each word becomes its first suggestion.
+    auto *arabizi = new QAction(QStringLiteral("Convertir : arabizi \u2192 arabe"), this);
+    connect(arabizi, &QAction::triggered, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Memo1->convertSelectionOrAll([this](const QString &text) { return suggestions_->convertArabizi(text); });
+        QApplication::restoreOverrideCursor();
+    });
     Memo1->setContextActions(
-        {suggest, convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
+        {suggest, spaceTakes, arabizi,
+         convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
          convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
 }
 

@@ -25,5 +25,6 @@ void setUpUserFolders();
 
 namespace preferenceKeys {
 inline const QString wordSuggestions = QStringLiteral("text/wordSuggestions");
+inline const QString spaceTakesFirstWord = QStringLiteral("text/spaceTakesFirstWord");
 inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
 } // namespace preferenceKeys

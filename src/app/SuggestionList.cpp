@@ -16,6 +16,8 @@ const QColor border(80, 98, 226); // the keyboard's blue
 const QColor highlight(223, 228, 252);
 const QColor hoverTint(240, 242, 253);
 const QColor ink(30, 30, 30);
+const QColor hintInk(120, 120, 120);
+const QString hint = QStringLiteral("Tab : choisir \u00B7 \u2191\u2193 : autre mot \u00B7 \u00C9chap : fermer");
 
 } // namespace
 
@@ -42,14 +44,17 @@ void SuggestionList::setWords(const QStringList &words)
     setAccessibleDescription(words.join(u' '));
     resize(sizeHint());
     update();
+    emit currentChanged(current_);
 }
 
-void SuggestionList::moveToNext()
+void SuggestionList::moveBy(int rows)
 {
-    if (words_.isEmpty())
+    const int count = int(words_.size());
+    if (count == 0)
         return;
-    current_ = (current_ + 1) % int(words_.size());
+    current_ = ((current_ + rows) % count + count) % count;
     update();
+    emit currentChanged(current_);
 }
 
 int SuggestionList::rowHeight() const
@@ -57,12 +62,24 @@ int SuggestionList::rowHeight() const
     return fontMetrics().height() + 4;
 }
 
+QFont SuggestionList::hintFont() const
+{
+    QFont f = font();
+    f.setPixelSize(std::max(9, f.pixelSize() * 11 / 20));
+    return f;
+}
+
+int SuggestionList::hintHeight() const
+{
+    return QFontMetrics(hintFont()).height() + 2;
+}
+
 QSize SuggestionList::sizeHint() const
 {
-    int width = 0;
+    int width = QFontMetrics(hintFont()).horizontalAdvance(hint) - 2 * padding;
     for (const QString &w : words_)
         width = std::max(width, fontMetrics().horizontalAdvance(w));
-    return {width + 4 * padding, int(words_.size()) * rowHeight() + 2 * padding};
+    return {width + 4 * padding, int(words_.size()) * rowHeight() + hintHeight() + 2 * padding};
 }
 
 void SuggestionList::showNextTo(const QRect &word)
@@ -103,16 +120,25 @@ void SuggestionList::paintEvent(QPaintEvent *)
         p.setPen(ink);
         p.drawText(row.adjusted(padding, 0, -padding, 0), Qt::AlignRight | Qt::AlignVCenter, words_[i]);
     }
+    // The keys of the list, small and grey, under the words.
+    p.setFont(hintFont());
+    p.setPen(hintInk);
+    p.setLayoutDirection(Qt::LeftToRight); // a French line
+    const QRect foot(padding, padding + int(words_.size()) * rowHeight(), width() - 2 * padding, hintHeight());
+    p.drawText(foot, Qt::AlignCenter, hint);
     p.setPen(QPen(border, 1));
     p.drawPath(outline);
 }
 
 void SuggestionList::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0)
         return;
-    if (const int row = rowAt(event->position().toPoint()); row >= 0)
+    if (event->button() == Qt::LeftButton)
         emit picked(row);
+    else if (event->button() == Qt::RightButton)
+        emit menuRequested(row, event->globalPosition().toPoint());
 }
 
 void SuggestionList::mouseMoveEvent(QMouseEvent *event)

@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // The word suggestions, drawn inside the main window next to the word being typed: a
-// small list, best first, one word a line, right to left. It never takes the keyboard
-// focus, so every key still goes to the text area; a click on a word picks it.
+// small list, best first, one word a line, right to left, with a line of help at its
+// foot. It never takes the keyboard focus, so every key still goes to the text area; a
+// click on a word picks it, a right click asks for the word's menu.
 class SuggestionList : public QWidget {
     Q_OBJECT
   public:
@@ -14,9 +15,10 @@ class SuggestionList : public QWidget {
 
     void setWords(const QStringList &words);
     QStringList words() const { return words_; }
-    // The word Tab picks: the first, unless Shift+Tab moved on.
+    // The highlighted word, the one Tab picks: the first, unless the arrows moved on.
     int current() const { return current_; }
-    void moveToNext();
+    // Moves the highlight by so many rows, round from the last to the first and back.
+    void moveBy(int rows);
     // Shows the list below the given rectangle (in the parent's coordinates), or above it
     // when there is no room below, always inside the parent.
     void showNextTo(const QRect &word);
@@ -24,6 +26,9 @@ class SuggestionList : public QWidget {
 
   signals:
     void picked(int index);
+    void currentChanged(int index);
+    // A right click on a word.
+    void menuRequested(int index, const QPoint &globalPos);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +39,8 @@ class SuggestionList : public QWidget {
   private:
     int rowAt(QPoint point) const;
     int rowHeight() const;
+    QFont hintFont() const;
+    int hintHeight() const;
 
     QStringList words_;
     int current_ = 0;

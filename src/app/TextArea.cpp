@@ -19,15 +19,46 @@
 
 namespace {
 
-// Characters that the box itself would insert, as Qt decides it: printable ones, and
-// not while Ctrl (alone or with Shift) is held, which are shortcuts.
 // The keys that spell a word in Latin letters: letters, the digits that stand for
-// Arabic letters, and the apostrophe that changes the letter before it.
+// Arabic letters, and the apostrophe that changes the letter before it. A word starts
+// with a letter or a digit, never with the apostrophe.
 bool isWordKey(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
 }
 
+bool startsWord(QChar c)
+{
+    return isWordKey(c) && c != u'\'';
+}
+
+// Typing after a pause this long is an undo step of its own.
+constexpr qint64 undoPauseMs = 1500;
+
+// Qt merges every typed insertion into the undo command before it when they touch, also
+// across a pick or a word, but never into an edit block's own: typing that opens an edit
+// block starts an undo step of its own, and what is typed after it joins it.
+class UndoStep {
+  public:
+    UndoStep(QTextDocument *document, bool open) : cursor_(open ? QTextCursor(document) : QTextCursor())
+    {
+        if (open)
+            cursor_.beginEditBlock();
+    }
+    ~UndoStep()
+    {
+        if (!cursor_.isNull())
+            cursor_.endEditBlock();
+    }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+  private:
+    QTextCursor cursor_;
+};
+
+// Characters that the box itself would insert, as Qt decides it: printable ones, and
+// not while Ctrl (alone or with Shift) is held, which are shortcuts.
 bool insertsText(const QKeyEvent *e)
 {
     const QString text = e->text();
@@ -264,16 +295,36 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     // Return with Shift or Ctrl makes the same hard line break as Return alone: Qt would
     // insert an invisible line separator (U+2028) for Shift and nothing for Ctrl.
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods != Qt::NoModifier &&
-        (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && mods != Qt::NoModifier && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
         pressKey(Qt::Key_Return);
+        lastTypedEndedWord_ = true;
         return;
     }
-    if (!typingRule_ || !insertsText(event)) {
+    if (!insertsText(event)) {
         QPlainTextEdit::keyPressEvent(event);
+        if (isReturn)
+            lastTypedEndedWord_ = true;
         return;
     }
     const QString typed = event->text();
+    // One undo step per word or per pause, and none shared with a pick, a paste or an
+    // on-screen key: such a key opens a step of its own.
+    const bool pause = lastTyped_.isValid() && lastTyped_.elapsed() >= undoPauseMs;
+    const bool newStep =
+        pause || (lastTypedEndedWord_ && !typed.front().isSpace()) || document()->revision() != typedRevision_;
+    lastTyped_.start();
+    lastTypedEndedWord_ = typed.back().isSpace();
+    if (!typingRule_) {
+        {
+            const UndoStep step(document(), newStep);
+            QPlainTextEdit::keyPressEvent(event);
+        }
+        typedRevision_ = document()->revision();
+        if (newStep)
+            ensureCursorVisible();
+        return;
+    }
     // A word goes on while every key of the event is a word key that Ta3reeb turned into
     // something; it starts where the typed text goes (over the selection, if any).
     std::vector<qirvan::TypedKey> results;
@@ -283,6 +334,7 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     for (QChar c : typed) {
         const qirvan::TypedKey &result = results.emplace_back(typingRule_(c.unicode()));
         wordKeys = wordKeys && isWordKey(c) && result.action != qirvan::TypedKeyAction::InsertAsTyped;
+        wordKeys = wordKeys && (!wordKeys_.isEmpty() || results.size() > 1 || startsWord(c));
         changesEnd = changesEnd || result.action == qirvan::TypedKeyAction::ChangeLastLetter;
     }
     const QTextCursor before = textCursor();
@@ -296,34 +348,40 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         endWord();
     typingWord_ = wordKeys;
 
-    QString kept;
-    bool changed = false;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        const qirvan::TypedKey &result = results[std::size_t(i)];
-        switch (result.action) {
-        case qirvan::TypedKeyAction::InsertAsTyped:
-            kept.append(typed[i]);
-            break;
-        case qirvan::TypedKeyAction::Insert:
-            kept.append(QString::fromStdU16String(result.text));
-            changed = true;
-            break;
-        case qirvan::TypedKeyAction::ChangeLastLetter:
-            // What came before the apostrophe in the same event goes in first.
-            if (!kept.isEmpty())
-                insertAsTyped(event, kept);
-            kept.clear();
-            changeLastLetter();
-            changed = true;
-            break;
+    {
+        const UndoStep step(document(), newStep);
+        QString kept;
+        bool changed = false;
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const qirvan::TypedKey &result = results[std::size_t(i)];
+            switch (result.action) {
+            case qirvan::TypedKeyAction::InsertAsTyped:
+                kept.append(typed[i]);
+                break;
+            case qirvan::TypedKeyAction::Insert:
+                kept.append(QString::fromStdU16String(result.text));
+                changed = true;
+                break;
+            case qirvan::TypedKeyAction::ChangeLastLetter:
+                // What came before the apostrophe in the same event goes in first.
+                if (!kept.isEmpty())
+                    insertAsTyped(event, kept);
+                kept.clear();
+                changeLastLetter();
+                changed = true;
+                break;
+            }
         }
+        if (!changed)
+            QPlainTextEdit::keyPressEvent(event);
+        else if (!kept.isEmpty())
+            insertAsTyped(event, kept);
+        else
+            event->accept();
     }
-    if (!changed)
-        QPlainTextEdit::keyPressEvent(event);
-    else if (!kept.isEmpty())
-        insertAsTyped(event, kept);
-    else
-        event->accept();
+    typedRevision_ = document()->revision();
+    if (newStep)
+        ensureCursorVisible(); // the layout followed only once the step closed
     typingWord_ = false;
     if (wordKeys)
         extendWord(typed, start);
@@ -355,7 +413,7 @@ QRect TextArea::currentWordRect() const
     return begin.top() == end.top() ? begin.united(end) : end;
 }
 
-void TextArea::replaceCurrentWord(const QString &word)
+void TextArea::replaceCurrentWord(const QString &word, const QString &then)
 {
     if (wordKeys_.isEmpty())
         return;
@@ -369,8 +427,13 @@ void TextArea::replaceCurrentWord(const QString &word)
     c.setPosition(wordEnd_, QTextCursor::KeepAnchor);
     c.beginEditBlock(); // one undo step: Ctrl+Z brings the letters back
     c.insertText(word);
+    if (then == QStringLiteral("\n"))
+        c.insertBlock();
+    else
+        c.insertText(then);
     c.endEditBlock();
     setTextCursor(c);
+    lastTypedEndedWord_ = !then.isEmpty();
     endWord();
 }
 

@@ -3,6 +3,7 @@
 
 #include "Typing.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -64,9 +65,10 @@ class TextArea : public QPlainTextEdit {
     QString currentWordKeys() const { return wordKeys_; }
     // Where the current word's letters are, in the viewport's coordinates.
     QRect currentWordRect() const;
-    // Replaces what those keys typed with the given word, as one undoable edit; the word
-    // then ends. Nothing happens when there is no current word.
-    void replaceCurrentWord(const QString &word);
+    // Replaces what those keys typed with the given word, followed by `then` (a space, a
+    // line break), as one undo step of its own; the word then ends. Nothing happens when
+    // there is no current word.
+    void replaceCurrentWord(const QString &word, const QString &then = QString());
     // Replaces the selection, or the whole text when nothing is selected, by what the
     // conversion makes of it, as one undoable edit; the result stays selected.
     void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);
@@ -97,4 +99,8 @@ class TextArea : public QPlainTextEdit {
     int wordStart_ = 0; // where the word's letters begin in the document
     int wordEnd_ = 0;   // where they end: the caret, as long as the word goes on
     bool typingWord_ = false;
+    // One undo step per word or per pause, as in any editor.
+    QElapsedTimer lastTyped_;
+    bool lastTypedEndedWord_ = false;
+    int typedRevision_ = -1; // the document's revision after the last typed key
 };

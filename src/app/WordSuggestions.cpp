@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WordSuggestions.h"
 
+#include "ArabiziText.h"
 #include "DictionaryLexicon.h"
 #include "Session.h"
 #include "SuggestionList.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 #include <chrono>
@@ -47,6 +49,7 @@ WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionLis
     connect(refreshSoon_, &QTimer::timeout, this, &WordSuggestions::refresh);
     connect(text_, &TextArea::currentWordChanged, this, &WordSuggestions::wordChanged);
     connect(list_, &SuggestionList::picked, this, &WordSuggestions::pick);
+    connect(list_, &SuggestionList::menuRequested, this, &WordSuggestions::showWordMenu);
     // A table edit changes what the keys may stand for.
     connect(&session_, &Session::cellChanged, refreshSoon_, qOverload<>(&QTimer::start));
     connect(&session_, &Session::keyTableReplaced, refreshSoon_, qOverload<>(&QTimer::start));
@@ -119,6 +122,7 @@ void WordSuggestions::refresh()
         return;
     }
     list_->setWords(words);
+    shownKeys_ = keys;
     const QRect shown = text_->currentWordRect();
     const QRect word(text_->viewport()->mapTo(list_->parentWidget(), shown.topLeft()), shown.size());
     list_->showNextTo(word);
@@ -146,6 +150,61 @@ void WordSuggestions::pick(int index)
     saveLearned(learned_.learn(keys.toStdU16String(), word.toStdU16String()));
 }
 
+QString WordSuggestions::convertArabizi(const QString &text)
+{
+    if (!lexicon_) {
+        loadDictionary();
+        dictionary().wait(); // a second at most, once a run, and only when asked
+        checkDictionary();
+    }
+    if (!lexicon_)
+        return text;
+    return QString::fromStdU16String(
+        qirvan::convertArabiziText(session_.keyTable(), text.toStdU16String(), *lexicon_, &learned_.words()));
+}
+
+bool WordSuggestions::isLearned(int index) const
+{
+    const QStringList words = list_->words();
+    const QString keys = text_->currentWordKeys();
+    if (index < 0 || index >= words.size() || keys.isEmpty())
+        return false;
+    const auto picks = learned_.words().picks(keys.toStdU16String());
+    return std::find(picks.begin(), picks.end(), words[index].toStdU16String()) != picks.end();
+}
+
+void WordSuggestions::forget(int index)
+{
+    if (!list_->isVisible() || !isLearned(index))
+        return;
+    saveLearned(learned_.forget(text_->currentWordKeys().toStdU16String(), list_->words()[index].toStdU16String()));
+    refresh();
+}
+
+void WordSuggestions::showWordMenu(int index, const QPoint &globalPos)
+{
+    QMenu menu;
+    QAction *forgetPick = menu.addAction(QStringLiteral("Oublier ce choix"));
+    forgetPick->setEnabled(isLearned(index));
+    if (menu.exec(globalPos) == forgetPick)
+        forget(index);
+}
+
+bool WordSuggestions::takeHighlighted(const QString &then)
+{
+    if (!spaceTakesFirst_ || dismissed_ || text_->currentWordKeys().isEmpty())
+        return false;
+    if (!list_->isVisible() || shownKeys_ != text_->currentWordKeys()) {
+        refreshSoon_->stop();
+        refresh(); // the list had not followed the last key yet
+    }
+    if (!list_->isVisible() || list_->words().isEmpty())
+        return false;
+    text_->replaceCurrentWord(list_->words()[list_->current()], then);
+    hide();
+    return true;
+}
+
 void WordSuggestions::forget(const QString &keys, const QString &word)
 {
     saveLearned(learned_.forget(keys.toStdU16String(), word.toStdU16String()));
@@ -163,17 +222,39 @@ void WordSuggestions::saveLearned(const std::optional<std::string> &failure)
 
 bool WordSuggestions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != text_ || event->type() != QEvent::KeyPress || !list_->isVisible())
+    if (watched != text_ || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    // The keys that end a word: with the switch on they may take a word first.
+    if (mods == Qt::NoModifier && key->key() == Qt::Key_Space && takeHighlighted(QStringLiteral(" ")))
+        return true;
+    if (mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        takeHighlighted(QStringLiteral("\n")))
+        return true;
+    if (!list_->isVisible())
+        return QObject::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Tab:
-        if (key->modifiers() != Qt::NoModifier)
+        if (mods != Qt::NoModifier)
             break;
         pick(list_->current());
         return true;
     case Qt::Key_Backtab:
-        list_->moveToNext();
+    case Qt::Key_Up:
+        if (key->key() == Qt::Key_Up && mods != Qt::NoModifier)
+            break;
+        list_->moveBy(-1);
+        return true;
+    case Qt::Key_Down:
+        if (mods != Qt::NoModifier)
+            break;
+        list_->moveBy(1);
+        return true;
+    case Qt::Key_Delete:
+        if (mods != Qt::ShiftModifier)
+            break;
+        forget(list_->current());
         return true;
     case Qt::Key_Escape:
         dismissed_ = true;

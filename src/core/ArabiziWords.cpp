@@ -3,6 +3,7 @@
 
 #include "LastLetterRule.h"
 #include "LearnedWords.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,11 @@ enum class Where : std::uint8_t {
     Start,  // the word's first keys
     Middle, // neither the first nor the last keys
     End,    // the word's last keys
+    Later,  // anywhere but the first keys
 };
 
 struct Rule {
-    std::string_view keys; // lower case; matched without regard to case
+    std::u16string_view keys; // lower case; matched without regard to case
     Where where;
     std::u16string_view arabic;
     float cost; // added to the path; the key's own cell costs 0
@@ -32,123 +34,174 @@ struct Rule {
 // keys read one by one.
 constexpr Rule rules[] = {
     // two-key sounds
-    {"sh", Where::Anywhere, u"\u0634", -1.0f}, // ش
-    {"ch", Where::Anywhere, u"\u0634", -0.8f}, // ش
-    {"kh", Where::Anywhere, u"\u062E", -1.0f}, // خ
-    {"gh", Where::Anywhere, u"\u063A", -1.0f}, // غ
-    {"th", Where::Anywhere, u"\u062B", -1.0f}, // ث
-    {"th", Where::Anywhere, u"\u0630", -0.6f}, // ذ
-    {"dh", Where::Anywhere, u"\u0630", -1.0f}, // ذ
-    {"dh", Where::Anywhere, u"\u0636", -0.6f}, // ض
-    {"dh", Where::Anywhere, u"\u0638", -0.6f}, // ظ
+    {u"sh", Where::Anywhere, u"\u0634", -1.0f},        // ش
+    {u"ch", Where::Anywhere, u"\u0634", -0.8f},        // ش
+    {u"kh", Where::Anywhere, u"\u062E", -1.0f},        // خ
+    {u"gh", Where::Anywhere, u"\u063A", -1.0f},        // غ
+    {u"th", Where::Anywhere, u"\u062B", -1.0f},        // ث
+    {u"th", Where::Anywhere, u"\u0630", -0.6f},        // ذ
+    {u"dh", Where::Anywhere, u"\u0630", -1.0f},        // ذ
+    {u"dh", Where::Anywhere, u"\u0636", -0.6f},        // ض
+    {u"dh", Where::Anywhere, u"\u0638", -0.6f},        // ظ
+    {u"dj", Where::Anywhere, u"\u062C", -1.0f},        // ج
+    {u"tch", Where::Anywhere, u"\u062A\u0634", -1.0f}, // تش
+    // Allah inside a phrase typed as one word (bismillah, inchallah)
+    {u"allah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
+    {u"illah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
+    {u"ullah", Where::Anywhere, u"\u0627\u0644\u0644\u0647", -1.0f}, // الله
     // long vowels written twice, or the French way
-    {"aa", Where::Anywhere, u"\u0627", -0.5f},    // ا
-    {"aa", Where::Start, u"\u0622", -0.3f},       // آ
-    {"ee", Where::Anywhere, u"\u064A", -0.5f},    // ي
-    {"ii", Where::Anywhere, u"\u064A", -0.5f},    // ي
-    {"oo", Where::Anywhere, u"\u0648", -0.5f},    // و
-    {"uu", Where::Anywhere, u"\u0648", -0.5f},    // و
-    {"ou", Where::Anywhere, u"\u0648", -0.5f},    // و
-    {"ou", Where::Start, u"\u0623\u0648", -0.2f}, // أو
+    {u"aa", Where::Anywhere, u"\u0627", -0.5f},    // ا
+    {u"aa", Where::Start, u"\u0622", -0.3f},       // آ
+    {u"ee", Where::Anywhere, u"\u064A", -0.5f},    // ي
+    {u"ii", Where::Anywhere, u"\u064A", -0.5f},    // ي
+    {u"oo", Where::Anywhere, u"\u0648", -0.5f},    // و
+    {u"uu", Where::Anywhere, u"\u0648", -0.5f},    // و
+    {u"ou", Where::Anywhere, u"\u0648", -0.5f},    // و
+    {u"ou", Where::Start, u"\u0623\u0648", -0.2f}, // أو
     // the endings: tanween and ta marbuta
-    {"an", Where::End, u"\u0627", -0.5f}, // ا  (shukran: شكرا)
-    {"ah", Where::End, u"\u0629", -0.6f}, // ة
-    {"eh", Where::End, u"\u0629", -0.4f}, // ة
-    {"at", Where::End, u"\u0629", 0.4f},  // ة
+    {u"an", Where::End, u"\u0627", -0.5f}, // ا  (shukran: شكرا)
+    {u"ah", Where::End, u"\u0629", -0.6f}, // ة
+    {u"eh", Where::End, u"\u0629", -0.4f}, // ة
+    {u"at", Where::End, u"\u0629", 0.4f},  // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
-    {"a", Where::Middle, u"", 0.1f},
-    {"a", Where::End, u"", 1.0f},
-    {"a", Where::Anywhere, u"\u0627", 0.3f}, // ا
-    {"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
-    {"a", Where::Start, u"\u0623", 0.0f},    // أ
-    {"a", Where::Start, u"\u0625", 1.0f},    // إ
-    {"a", Where::Start, u"\u0639", 1.2f},    // ع
-    {"a", Where::Start, u"\u0622", 1.2f},    // آ
-    {"a", Where::End, u"\u0629", -0.1f},     // ة
-    {"a", Where::End, u"\u0649", 0.4f},      // ى
-    {"a", Where::End, u"\u0647", 1.0f},      // ه
-    {"e", Where::Middle, u"", 0.0f},
-    {"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
-    {"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
-    {"e", Where::Start, u"\u0625", 0.2f},    // إ
-    {"e", Where::Start, u"\u0623", 0.4f},    // أ
-    {"e", Where::Start, u"\u0627", 0.5f},    // ا
-    {"e", Where::End, u"\u0629", 0.3f},      // ة
-    {"e", Where::End, u"\u0647", 0.8f},      // ه
-    {"e", Where::End, u"\u064A", 0.2f},      // ي
-    {"e", Where::End, u"", 0.6f},
-    {"i", Where::Middle, u"", 0.5f},
-    {"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
-    {"i", Where::Start, u"\u0625", 0.0f},    // إ
-    {"i", Where::Start, u"\u0627", 0.3f},    // ا
-    {"i", Where::Start, u"\u0623", 0.8f},    // أ
-    {"i", Where::End, u"\u064A", -0.2f},     // ي
-    {"i", Where::End, u"", 0.6f},
-    {"o", Where::Middle, u"", 0.3f},
-    {"o", Where::Anywhere, u"\u0648", 0.1f}, // و
-    {"o", Where::Start, u"\u0623", 0.0f},    // أ
-    {"o", Where::Start, u"\u0627", 0.5f},    // ا
-    {"u", Where::Middle, u"", 0.5f},
-    {"u", Where::End, u"", 0.6f},
-    {"u", Where::Anywhere, u"\u0648", 0.1f}, // و
-    {"u", Where::Start, u"\u0623", 0.0f},    // أ
-    {"u", Where::Start, u"\u0627", 0.5f},    // ا
-    {"y", Where::Anywhere, u"\u064A", 0.0f}, // ي
-    {"y", Where::End, u"\u0649", 0.4f},      // ى
-    {"w", Where::Anywhere, u"\u0648", 0.0f}, // و
+    {u"a", Where::Middle, u"", 0.1f},
+    {u"a", Where::End, u"", 1.0f},
+    {u"a", Where::Anywhere, u"\u0627", 0.3f}, // ا
+    {u"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
+    {u"a", Where::Start, u"\u0623", 0.0f},    // أ
+    {u"a", Where::Start, u"\u0625", 1.0f},    // إ
+    {u"a", Where::Start, u"\u0639", 1.2f},    // ع
+    {u"a", Where::Start, u"\u0622", 1.2f},    // آ
+    {u"a", Where::End, u"\u0629", -0.1f},     // ة
+    {u"a", Where::End, u"\u0649", 0.4f},      // ى
+    {u"a", Where::End, u"\u0647", 1.0f},      // ه
+    {u"e", Where::Middle, u"", 0.0f},
+    {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
+    {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
+    {u"e", Where::Start, u"\u0625", 0.2f},    // إ
+    {u"e", Where::Start, u"\u0623", 0.4f},    // أ
+    {u"e", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"e", Where::End, u"\u0629", 0.3f},      // ة
+    {u"e", Where::End, u"\u0647", 0.8f},      // ه
+    {u"e", Where::End, u"\u064A", 0.2f},      // ي
+    {u"e", Where::End, u"", 0.6f},
+    {u"i", Where::Middle, u"", 0.5f},
+    {u"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
+    {u"i", Where::Start, u"\u0625", 0.0f},    // إ
+    {u"i", Where::Start, u"\u0627", 0.3f},    // ا
+    {u"i", Where::Start, u"\u0623", 0.8f},    // أ
+    {u"i", Where::End, u"\u064A", -0.2f},     // ي
+    {u"i", Where::End, u"", 0.6f},
+    {u"o", Where::Middle, u"", 0.3f},
+    {u"o", Where::Anywhere, u"\u0648", 0.1f}, // و
+    {u"o", Where::Start, u"\u0623", 0.0f},    // أ
+    {u"o", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"u", Where::Middle, u"", 0.5f},
+    {u"u", Where::End, u"", 0.6f},
+    {u"u", Where::Anywhere, u"\u0648", 0.1f}, // و
+    {u"u", Where::Start, u"\u0623", 0.0f},    // أ
+    {u"u", Where::Start, u"\u0627", 0.5f},    // ا
+    // -o, -u: the Levantine and Egyptian "his" (bento بنته)
+    {u"o", Where::End, u"\u0647", 0.4f}, // ه
+    // -u, -o: the plural verb's ending, written with a silent alef (qalu: قالوا)
+    {u"u", Where::End, u"\u0648\u0627", 0.3f}, // وا
+    {u"o", Where::End, u"\u0648\u0627", 0.5f}, // وا
+    {u"u", Where::End, u"\u0647", 0.6f},       // ه
+    // French spellings: é, è, ê a short or long vowel; à, â alef; î, ô, û long vowels
+    {u"\u00e9", Where::Middle, u"", 0.1f},
+    {u"\u00e9", Where::Anywhere, u"\u064A", 0.3f}, // ي
+    {u"\u00e9", Where::Start, u"\u0625", 0.2f},    // إ
+    {u"\u00e9", Where::End, u"\u0629", 0.2f},      // ة
+    {u"\u00e8", Where::Middle, u"", 0.1f},
+    {u"\u00e8", Where::Anywhere, u"\u064A", 0.5f}, // ي
+    {u"\u00ea", Where::Middle, u"", 0.1f},
+    {u"\u00ea", Where::Anywhere, u"\u064A", 0.5f}, // ي
+    {u"\u00e0", Where::Anywhere, u"\u0627", 0.2f}, // ا
+    {u"\u00e2", Where::Anywhere, u"\u0627", 0.0f}, // ا
+    {u"\u00ee", Where::Anywhere, u"\u064A", 0.0f}, // ي
+    {u"\u00f4", Where::Anywhere, u"\u0648", 0.0f}, // و
+    {u"\u00fb", Where::Anywhere, u"\u0648", 0.0f}, // و
+    {u"\u00e7", Where::Anywhere, u"\u0633", 0.0f}, // س
+    {u"y", Where::Anywhere, u"\u064A", 0.0f},      // ي
+    {u"y", Where::End, u"\u0649", 0.4f},           // ى
+    {u"w", Where::Anywhere, u"\u0648", 0.0f},      // و
+    // each consonant's own sound
+    {u"b", Where::Anywhere, u"\u0628", 0.0f},       // ب
+    {u"d", Where::Anywhere, u"\u062F", 0.0f},       // د
+    {u"f", Where::Anywhere, u"\u0641", 0.0f},       // ف
+    {u"h", Where::Anywhere, u"\u0647", 0.0f},       // ه
+    {u"k", Where::Anywhere, u"\u0643", 0.0f},       // ك
+    {u"l", Where::Anywhere, u"\u0644", 0.0f},       // ل
+    {u"m", Where::Anywhere, u"\u0645", 0.0f},       // م
+    {u"n", Where::Anywhere, u"\u0646", 0.0f},       // ن
+    {u"q", Where::Anywhere, u"\u0642", 0.0f},       // ق
+    {u"r", Where::Anywhere, u"\u0631", 0.0f},       // ر
+    {u"s", Where::Anywhere, u"\u0633", 0.0f},       // س
+    {u"t", Where::Anywhere, u"\u062A", 0.0f},       // ت
+    {u"z", Where::Anywhere, u"\u0632", 0.0f},       // ز
+    {u"x", Where::Anywhere, u"\u0643\u0633", 0.8f}, // كس
     // consonants Latin letters do not tell apart
-    {"h", Where::Anywhere, u"\u062D", 0.6f}, // ح
-    {"h", Where::End, u"\u0629", 0.6f},      // ة
-    {"t", Where::Anywhere, u"\u0637", 0.8f}, // ط
-    {"t", Where::End, u"\u0629", 1.0f},      // ة
-    {"d", Where::Anywhere, u"\u0636", 0.8f}, // ض
-    {"s", Where::Anywhere, u"\u0635", 0.8f}, // ص
-    {"z", Where::Anywhere, u"\u0638", 1.0f}, // ظ
-    {"z", Where::Anywhere, u"\u0630", 1.0f}, // ذ
-    {"k", Where::Anywhere, u"\u0642", 1.2f}, // ق
-    {"q", Where::Anywhere, u"\u0643", 1.2f}, // ك
-    {"g", Where::Anywhere, u"\u063A", 0.3f}, // غ
-    {"g", Where::Anywhere, u"\u062C", 0.6f}, // ج
-    {"g", Where::Anywhere, u"\u0642", 1.0f}, // ق
-    {"j", Where::Anywhere, u"\u062C", 0.0f}, // ج
-    {"c", Where::Anywhere, u"\u0643", 0.8f}, // ك
-    {"c", Where::Anywhere, u"\u0633", 1.2f}, // س
-    {"x", Where::Anywhere, u"\u062E", 1.0f}, // خ
-    {"p", Where::Anywhere, u"\u0628", 0.0f}, // ب
-    {"v", Where::Anywhere, u"\u0641", 0.0f}, // ف
+    {u"h", Where::Anywhere, u"\u062D", 0.6f}, // ح
+    {u"h", Where::End, u"\u0629", 0.6f},      // ة
+    {u"t", Where::Anywhere, u"\u0637", 0.8f}, // ط
+    {u"t", Where::End, u"\u0629", 1.0f},      // ة
+    {u"d", Where::Anywhere, u"\u0636", 0.8f}, // ض
+    {u"s", Where::Anywhere, u"\u0635", 0.8f}, // ص
+    {u"z", Where::Anywhere, u"\u0638", 1.0f}, // ظ
+    {u"z", Where::Anywhere, u"\u0630", 1.0f}, // ذ
+    {u"k", Where::Anywhere, u"\u0642", 1.2f}, // ق
+    {u"q", Where::Anywhere, u"\u0643", 1.2f}, // ك
+    // g: ج in Egypt, ق in the Maghreb and the Gulf, غ in transcribed names
+    {u"g", Where::Anywhere, u"\u062C", 0.3f}, // ج
+    {u"g", Where::Anywhere, u"\u063A", 0.4f}, // غ
+    {u"g", Where::Anywhere, u"\u0642", 0.5f}, // ق
+    {u"j", Where::Anywhere, u"\u062C", 0.0f}, // ج
+    {u"c", Where::Anywhere, u"\u0643", 0.3f}, // ك
+    {u"c", Where::Anywhere, u"\u0633", 0.6f}, // س
+    {u"x", Where::Anywhere, u"\u0634", 0.6f}, // ش (Maghrebi)
+    {u"x", Where::Anywhere, u"\u062E", 1.0f}, // خ
+    {u"p", Where::Anywhere, u"\u0628", 0.0f}, // ب
+    {u"v", Where::Anywhere, u"\u0641", 0.0f}, // ف
     // digits that stand for letters Latin has not
-    {"2", Where::Anywhere, u"\u0621", 0.0f}, // ء
-    {"2", Where::Anywhere, u"\u0623", 0.1f}, // أ
-    {"2", Where::Anywhere, u"\u0625", 0.4f}, // إ
-    {"2", Where::Anywhere, u"\u0626", 0.2f}, // ئ
-    {"2", Where::Anywhere, u"\u0624", 0.2f}, // ؤ
-    {"2", Where::Anywhere, u"\u0622", 0.6f}, // آ
-    {"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
-    {"3", Where::Anywhere, u"\u063A", 2.5f}, // غ
-    {"5", Where::Anywhere, u"\u062E", 0.0f}, // خ
-    {"6", Where::Anywhere, u"\u0637", 0.0f}, // ط
-    {"6", Where::Anywhere, u"\u0638", 1.0f}, // ظ
-    {"7", Where::Anywhere, u"\u062D", 0.0f}, // ح
-    {"8", Where::Anywhere, u"\u0642", 0.0f}, // ق
-    {"8", Where::Anywhere, u"\u063A", 0.5f}, // غ
-    {"9", Where::Anywhere, u"\u0635", 0.0f}, // ص
-    {"9", Where::Anywhere, u"\u0642", 0.5f}, // ق
-    {"9", Where::Anywhere, u"\u0636", 1.0f}, // ض
+    {u"2", Where::Anywhere, u"\u0621", 0.0f}, // ء
+    {u"2", Where::Later, u"\u0623", 0.1f},    // أ
+    {u"2", Where::Start, u"\u0623", 0.2f},    // أ: a typed initial hamza is rarer than qaf
+    {u"2", Where::Anywhere, u"\u0625", 0.4f}, // إ
+    {u"2", Where::Anywhere, u"\u0626", 0.2f}, // ئ
+    {u"2", Where::Anywhere, u"\u0624", 0.2f}, // ؤ
+    {u"2", Where::Anywhere, u"\u0622", 0.6f}, // آ
+    // 2 is also the glottal stop Cairo and Beirut say for qaf, and a written alef
+    {u"2", Where::Start, u"\u0642", 0.0f},    // ق
+    {u"2", Where::Anywhere, u"\u0642", 0.7f}, // ق
+    {u"2", Where::Anywhere, u"\u0627", 0.6f}, // ا
+    {u"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
+    {u"3", Where::Anywhere, u"\u063A", 2.5f}, // غ
+    {u"5", Where::Anywhere, u"\u062E", 0.0f}, // خ
+    {u"6", Where::Anywhere, u"\u0637", 0.0f}, // ط
+    {u"6", Where::Anywhere, u"\u0638", 1.0f}, // ظ
+    {u"7", Where::Anywhere, u"\u062D", 0.0f}, // ح
+    {u"8", Where::Anywhere, u"\u0642", 0.0f}, // ق
+    {u"8", Where::Anywhere, u"\u063A", 0.5f}, // غ
+    {u"9", Where::Anywhere, u"\u0635", 0.0f}, // ص
+    {u"9", Where::Anywhere, u"\u0642", 0.5f}, // ق
+    {u"9", Where::Anywhere, u"\u0636", 1.0f}, // ض
+    {u"4", Where::Anywhere, u"\u0634", 0.5f}, // ش
+    {u"4", Where::Anywhere, u"\u063A", 0.5f}, // غ
     // hamza sits on the letter of the vowel next to it: kasra ئ, damma ؤ
-    {"i2", Where::Anywhere, u"\u0626", -0.3f}, // ئ
-    {"2i", Where::Middle, u"\u0626", -0.3f},   // ئ
-    {"e2", Where::Anywhere, u"\u0626", -0.3f}, // ئ
-    {"u2", Where::Anywhere, u"\u0624", -0.3f}, // ؤ
-    {"o2", Where::Anywhere, u"\u0624", -0.3f}, // ؤ
-    {"2u", Where::Middle, u"\u0624", -0.3f},   // ؤ
+    {u"i2", Where::Anywhere, u"\u0626", -0.3f}, // ئ
+    {u"2i", Where::Middle, u"\u0626", -0.3f},   // ئ
+    {u"e2", Where::Anywhere, u"\u0626", -0.3f}, // ئ
+    {u"u2", Where::Anywhere, u"\u0624", -0.3f}, // ؤ
+    {u"o2", Where::Anywhere, u"\u0624", -0.3f}, // ؤ
+    {u"2u", Where::Middle, u"\u0624", -0.3f},   // ؤ
     // the apostrophe alone: a hamza, an ain, or a mere separator
-    {"'", Where::Anywhere, u"", 0.5f},
-    {"'", Where::Anywhere, u"\u0621", 0.3f}, // ء
-    {"'", Where::Anywhere, u"\u0623", 0.5f}, // أ
-    {"'", Where::Anywhere, u"\u0626", 0.5f}, // ئ
-    {"'", Where::Anywhere, u"\u0624", 0.5f}, // ؤ
-    {"'", Where::Anywhere, u"\u0639", 1.0f}, // ع
-    {"-", Where::Anywhere, u"", 0.0f},
+    {u"'", Where::Anywhere, u"", 0.5f},
+    {u"'", Where::Anywhere, u"\u0621", 0.3f}, // ء
+    {u"'", Where::Anywhere, u"\u0623", 0.5f}, // أ
+    {u"'", Where::Anywhere, u"\u0626", 0.5f}, // ئ
+    {u"'", Where::Anywhere, u"\u0624", 0.5f}, // ؤ
+    {u"'", Where::Anywhere, u"\u0639", 1.0f}, // ع
+    {u"-", Where::Anywhere, u"", 0.0f},
 };
 
 // A doubled consonant is one letter (with shadda, which nobody types).
@@ -157,6 +210,8 @@ constexpr float doubledCost = -0.6f;
 constexpr float vowelCellCost = 0.2f;
 // A capital that is only a capital: the lower-case key's cell.
 constexpr float capitalCost = 0.2f;
+// A built-in cell that common Arabizi does not read the key as (e as ع, g as ع).
+constexpr float builtInCellCost = 2.5f;
 // An apostrophe after a letter turns it into its relative (t' ث, 7' خ, 3' غ, ...), once
 // or twice round the program's own cycle.
 constexpr float relativeCost = -0.5f;
@@ -164,11 +219,19 @@ constexpr float secondRelativeCost = 0.3f;
 // The article: al-, el-, il- at the start, or after one of the one-letter words that
 // cling to it (w-, b-, f-, k-, l-).
 constexpr float articleCost = -1.0f;
+// The article as heard: a sun letter written once after the vowel (eshay), or a bare l
+// before the word (lbab).
+constexpr float sunOnceArticleCost = 0.2f;
+// A vowel and a doubled sun letter is the article far more often than a doubled letter.
+constexpr float sunTwiceArticleCost = -1.8f;
+constexpr float bareLArticleCost = -0.3f;
 constexpr std::u16string_view article = u"\u0627\u0644"; // ال
 constexpr std::u16string_view lam = u"\u0644";           // ل: l- + al- is written لل
-constexpr std::string_view cliticsBeforeArticle[] = {"w", "wa", "b", "bi", "f", "fa", "k", "ka", "l", "li"};
+constexpr std::u16string_view cliticsBeforeArticle[] = {u"w",  u"wa", u"b",  u"bi", u"f",
+                                                        u"fa", u"k",  u"ka", u"l",  u"li"};
 // Sun letters take the article's l into themselves: ash-shams, as-salam, ad-dar.
-constexpr std::string_view sunLetterKeys[] = {"th", "dh", "sh", "t", "d", "r", "z", "s", "n", "l", "6", "9"};
+constexpr std::u16string_view sunLetterKeys[] = {u"th", u"dh", u"sh", u"ch", u"t", u"d", u"r",
+                                                 u"z",  u"s",  u"n",  u"l",  u"6", u"9"};
 
 // How many spellings the search keeps at each key, and how many of the final ones
 // that are not common words it asks the dictionary about.
@@ -177,18 +240,24 @@ constexpr std::size_t dictionaryChecks = 12;
 // Ranking: spelling cost plus how rare the word is.
 constexpr float rarityWeight = 0.3f;
 constexpr float uncommonWordCost = 5.0f;
+// A common word with clitics: for each clitic or negation before it, and for a pronoun
+// after it.
+constexpr float cliticCost = 1.0f;
+constexpr float pronounCost = 1.0f;
+// A word the lexicon lists with the very keys typed.
+constexpr float listedCost = -3.0f;
 
 char16_t lower(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-bool matchesAt(std::u16string_view keys, std::size_t at, std::string_view pattern)
+bool matchesAt(std::u16string_view keys, std::size_t at, std::u16string_view pattern)
 {
     if (keys.size() - at < pattern.size())
         return false;
     for (std::size_t k = 0; k < pattern.size(); ++k)
-        if (lower(keys[at + k]) != static_cast<unsigned char>(pattern[k]))
+        if (lower(keys[at + k]) != pattern[k])
             return false;
     return true;
 }
@@ -229,25 +298,62 @@ class UnitList {
     std::vector<Unit> &out_;
 };
 
-// The cell a key gives, or nothing when the key has no cell or an empty one.
-std::optional<char16_t> cellOf(const KeyTable &table, char16_t key)
+// The first character of the key's cell, as typing gives it (both halves of a character
+// beyond U+FFFF); nothing when the key has no cell or an empty one, or a letter key's
+// cell holds that very letter.
+std::u16string_view cellOf(const KeyTable &table, char16_t key)
 {
-    if (!boundCell(key))
-        return std::nullopt;
-    const char16_t value = lookupKey(table, key);
-    if (value == key && !(key >= u'0' && key <= u'9'))
-        return std::nullopt;
+    const auto pos = boundCell(key);
+    if (!pos)
+        return {};
+    const std::u16string_view value = firstCharacter(table.cell(pos->column, pos->row));
+    if (value.size() == 1 && value.front() == key && !(key >= u'0' && key <= u'9'))
+        return {};
     return value;
+}
+
+const KeyTable &builtInTable()
+{
+    static const KeyTable table = [] {
+        KeyTable t;
+        setDefaultLayout(t);
+        return t;
+    }();
+    return table;
 }
 
 bool articleMayStartAt(std::u16string_view keys, std::size_t at)
 {
     if (at == 0)
         return true;
-    for (std::string_view clitic : cliticsBeforeArticle)
+    for (std::u16string_view clitic : cliticsBeforeArticle)
         if (clitic.size() == at && matchesAt(keys, 0, clitic))
             return true;
     return false;
+}
+
+bool isArticleVowel(char16_t c)
+{
+    c = lower(c);
+    return c == u'a' || c == u'e' || c == u'i';
+}
+
+// Whether a word starts at `at`: the first key, or the key right after the article (al-,
+// wal-, bil-...), where a vowel is written with alef again (الاقتصاد).
+bool isWordStart(std::u16string_view keys, std::size_t at)
+{
+    if (at == 0)
+        return true;
+    std::size_t end = at;
+    if (keys[end - 1] == u'-')
+        --end;
+    return end >= 2 && lower(keys[end - 1]) == u'l' && isArticleVowel(keys[end - 2]) &&
+           articleMayStartAt(keys, end - 2);
+}
+
+bool isLatinVowelOrHyphen(char16_t c)
+{
+    return isVowelKey(c) || c == u'-' || c == u'\'';
 }
 
 // The spellings of the keys that start at `at`, apostrophe relatives aside.
@@ -256,40 +362,59 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
     const char16_t key = keys[at];
     const std::size_t n = keys.size();
 
-    // The live table first, exactly as typing would give.
-    if (const auto cell = cellOf(table, key))
-        units.add(1, std::u16string_view(&*cell, 1), isVowelKey(key) ? vowelCellCost : 0.0f);
-    else if (key != u'\'' && key != u'-')
-        units.add(1, std::u16string_view(&key, 1), 0.0f); // a key of no cell stands for itself
-    if (lower(key) != key)
-        if (const auto cell = cellOf(table, lower(key)))
-            units.add(1, std::u16string_view(&*cell, 1), (isVowelKey(key) ? vowelCellCost : 0.0f) + capitalCost);
-
+    const std::u16string_view cell = cellOf(table, key);
+    const bool wordStart = isWordStart(keys, at);
+    bool ruleGivesCell = false;
     for (const Rule &rule : rules) {
         if (!matchesAt(keys, at, rule.keys))
             continue;
-        if (rule.where == Where::Start && at != 0)
+        if ((rule.where == Where::Start && !wordStart) || (rule.where == Where::Later && at == 0))
             continue;
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
             continue;
         units.add(rule.keys.size(), rule.arabic, rule.cost);
+        if (rule.keys.size() == 1 && rule.arabic == cell)
+            ruleGivesCell = true;
     }
 
-    // The article, and the article swallowed by a sun letter.
-    if (articleMayStartAt(keys, at) && isVowelKey(key)) {
+    // The key's cell. A cell the user set is what the user means. The built-in cells
+    // are the typing layout's: where common Arabizi reads the key otherwise (e as ع,
+    // g as ع, u as ى), the built-in cell is only a far reading.
+    const float vowelCost = isVowelKey(key) ? vowelCellCost : 0.0f;
+    if (!cell.empty()) {
+        const bool builtIn = cell == cellOf(builtInTable(), key);
+        const bool ownCapital = lower(key) != key && cell != cellOf(builtInTable(), lower(key)) && !isVowelKey(key);
+        units.add(1, cell, !builtIn || ruleGivesCell || ownCapital ? vowelCost : builtInCellCost);
+    } else if (key != u'\'' && key != u'-') {
+        units.add(1, std::u16string_view(&key, 1), 0.0f); // a key of no cell stands for itself
+    }
+    if (lower(key) != key)
+        if (const std::u16string_view lowerCell = cellOf(table, lower(key)); !lowerCell.empty())
+            units.add(1, lowerCell,
+                      vowelCost + capitalCost + (lowerCell == cellOf(builtInTable(), lower(key)) ? 0.3f : 0.0f));
+
+    // The article, and the article swallowed by a sun letter, written twice or once
+    // (ash-shams, eshay), or heard as a mere l before the word (lbab).
+    if (articleMayStartAt(keys, at) && isArticleVowel(key)) {
         const std::u16string_view written = at > 0 && lower(keys[0]) == u'l' ? lam : article;
         if (at + 1 < n && lower(keys[at + 1]) == u'l') {
             const bool hyphen = at + 2 < n && keys[at + 2] == u'-';
             units.add(hyphen ? 3 : 2, written, articleCost);
         }
-        for (std::string_view sun : sunLetterKeys) {
+        for (std::u16string_view sun : sunLetterKeys) {
             const std::size_t after = at + 1 + sun.size();
             const std::size_t again = after < n && keys[after] == u'-' ? after + 1 : after;
-            if (matchesAt(keys, at + 1, sun) && matchesAt(keys, again, sun))
-                units.add(again - at, written, articleCost);
+            if (!matchesAt(keys, at + 1, sun) || after >= n)
+                continue;
+            if (matchesAt(keys, again, sun))
+                units.add(again - at, written, sunTwiceArticleCost);
+            else if (sun != u"l" && at == 0 && at + 2 < n)
+                units.add(1, written, sunOnceArticleCost); // the sun letter itself comes next
         }
     }
+    if (at == 0 && lower(key) == u'l' && n >= 3 && !isLatinVowelOrHyphen(keys[1]) && lower(keys[1]) != u'l')
+        units.add(1, article, bareLArticleCost);
 }
 
 // Every spelling of the keys that start at `at`.
@@ -390,7 +515,6 @@ bool plausibleSpelling(std::u16string_view word)
                                                         u"\u0641",
                                                         u"\u0628",
                                                         u"\u0644",
-                                                        u"\u0643",
                                                         u"\u0648\u0627\u0644",
                                                         u"\u0641\u0627\u0644",
                                                         u"\u0628\u0627\u0644",
@@ -415,6 +539,119 @@ bool plausibleSpelling(std::u16string_view word)
 float rarity(std::uint32_t rank)
 {
     return rarityWeight * std::log2(static_cast<float>(rank));
+}
+
+// Clitics: one-letter words and the article before a word, pronouns after it.
+constexpr std::u16string_view cliticsBefore[] = {
+    u"\u0648",                   // و
+    u"\u0641",                   // ف
+    u"\u0628",                   // ب
+    u"\u0644",                   // ل
+    u"\u0643",                   // ك
+    u"\u0627\u0644",             // ال
+    u"\u0648\u0627\u0644",       // وال
+    u"\u0641\u0627\u0644",       // فال
+    u"\u0628\u0627\u0644",       // بال
+    u"\u0643\u0627\u0644",       // كال
+    u"\u0644\u0644",             // لل
+    u"\u0648\u0628",             // وب
+    u"\u0648\u0644",             // ول
+    u"\u0641\u0628",             // فب
+    u"\u0641\u0644",             // فل
+    u"\u0648\u0644\u0644",       // ولل
+    u"\u0648\u0628\u0627\u0644", // وبال
+};
+constexpr std::u16string_view cliticsAfter[] = {
+    u"\u0647",             // ه
+    u"\u0647\u0627",       // ها
+    u"\u0647\u0645",       // هم
+    u"\u0647\u0646",       // هن
+    u"\u0647\u0645\u0627", // هما
+    u"\u0646\u0627",       // نا
+    u"\u0643",             // ك
+    u"\u0643\u0645",       // كم
+    u"\u0643\u0646",       // كن
+    u"\u064A",             // ي
+    u"\u0646\u064A",       // ني
+};
+constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
+constexpr char16_t negationAfter = u'\u0634';                   // ش
+constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
+constexpr std::size_t minStemLength = 3;
+constexpr float noStem = 1e9f;
+
+// The rank of the stem, a ta before a pronoun read as the ta marbuta it was
+// (مدرستها: مدرسة); 0 when it is no common word.
+std::uint32_t stemRank(std::u16string_view stem, bool pronounAfter, const Lexicon &lexicon, std::u16string &scratch)
+{
+    if (stem.size() < minStemLength)
+        return 0;
+    if (const std::uint32_t rank = lexicon.commonRank(stem))
+        return rank;
+    if (pronounAfter && stem.back() == taLetter) {
+        scratch.assign(stem);
+        scratch.back() = taMarbutaLetter;
+        return lexicon.commonRank(scratch);
+    }
+    return 0;
+}
+
+// The best reading of the spelling as a common word with pronouns after it: the cost
+// of the pronoun plus the stem's rarity.
+float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
+{
+    float best = noStem;
+    if (const std::uint32_t rank = stemRank(word, false, lexicon, scratch))
+        best = rarity(rank);
+    for (std::u16string_view after : cliticsAfter) {
+        if (word.size() < after.size() + minStemLength || word.substr(word.size() - after.size()) != after)
+            continue;
+        if (const std::uint32_t rank = stemRank(word.substr(0, word.size() - after.size()), true, lexicon, scratch))
+            best = std::min(best, pronounCost + rarity(rank));
+    }
+    return best;
+}
+
+// The best reading of a spelling the lexicon does not know as a common word with its
+// clitics, or noStem.
+float cliticScore(std::u16string_view word, const Lexicon &lexicon)
+{
+    std::u16string scratch;
+    float best = withPronounScore(word, lexicon, scratch);
+    for (std::u16string_view before : cliticsBefore) {
+        if (word.size() < before.size() + minStemLength || word.substr(0, before.size()) != before)
+            continue;
+        const float rest = withPronounScore(word.substr(before.size()), lexicon, scratch);
+        if (rest < noStem)
+            best = std::min(best, cliticCost + rest);
+    }
+    // The negation around a verb: ما فهمت ش written as one word, مافهمتش.
+    if (word.size() >= negationBefore.size() + minStemLength + 1 &&
+        word.substr(0, negationBefore.size()) == negationBefore && word.back() == negationAfter) {
+        const float rest = withPronounScore(word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1),
+                                            lexicon, scratch);
+        if (rest < noStem)
+            best = std::min(best, cliticCost + rest);
+    }
+    return best;
+}
+
+// The keys of the article alone: al, el, il, with or without a hyphen.
+bool isArticleAlone(std::u16string_view keys)
+{
+    if (!keys.empty() && keys.back() == u'-')
+        keys.remove_suffix(1);
+    return keys.size() == 2 && isVowelKey(keys[0]) && lower(keys[0]) != u'o' && lower(keys[0]) != u'u' &&
+           lower(keys[1]) == u'l';
+}
+
+std::u16string withoutSpaces(std::u16string_view text)
+{
+    std::u16string out;
+    for (const char16_t c : text)
+        if (c != u' ')
+            out += c;
+    return out;
 }
 
 } // namespace
@@ -494,10 +731,25 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         std::size_t order;
     };
     std::vector<Ranked> found;
+
+    if (isArticleAlone(latinKeys))
+        found.push_back({std::u16string(article), -100.0f, found.size()});
+    if (latinKeys.size() <= maxSuggestKeys) {
+        std::u16string latin(latinKeys);
+        for (char16_t &c : latin)
+            c = lower(c);
+        for (std::u16string &word : lexicon.listedFor(latin)) {
+            const std::uint32_t rank = lexicon.commonRank(withoutSpaces(word));
+            found.push_back({std::move(word), listedCost + (rank ? rarity(rank) : uncommonWordCost), found.size()});
+        }
+    }
+
     std::size_t checks = 0;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
-            found.push_back({std::move(s.arabic), s.cost + rarity(rank), found.size()});
+            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank), found.size()});
+        } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
+            found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {
             ++checks;
             if (lexicon.isWord(s.arabic))

@@ -25,6 +25,12 @@ class Lexicon {
     virtual std::uint32_t commonRank(std::u16string_view word) const = 0;
     // Whether the text is a correctly spelled word, common or not.
     virtual bool isWord(std::u16string_view word) const = 0;
+    // How a spelling the lexicon knows is shown: a phrase spelled without its spaces
+    // (الحمدلله) comes back with them (الحمد لله); any other word as it is.
+    virtual std::u16string shownAs(std::u16string_view word) const { return std::u16string(word); }
+    // The words and phrases listed with exactly these Latin keys (lower case, as a name
+    // list writes "casablanca"), best first.
+    virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
 };
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
@@ -47,9 +53,13 @@ struct Spelling {
 std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view latinKeys, std::size_t limit);
 
 // Up to `max` real Arabic words the Latin keys may stand for, best first: the words
-// picked before for the very same keys (most recent first), then the spellings the
-// lexicon knows, ranked by spelling cost and how common the word is. Empty keys give
-// nothing. Cheap enough to call after every key.
+// picked before for the very same keys (most recent first), then the words the lexicon
+// lists with these very keys, then the spellings the lexicon knows, ranked by spelling
+// cost and how common the word is. A spelling the lexicon does not know may still be a
+// known word with its clitics (و ف ب ل ك and the article before it, the pronouns after
+// it, the negation ما…ش around it): it is ranked by how common the word is. The article
+// alone (al, el) gives ال first. Empty keys give nothing. Cheap enough to call after
+// every key.
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
 

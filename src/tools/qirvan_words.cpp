@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qirvan-words: the word suggestions on the command line. One Latin word a line in,
-// one line of Arabic words out, tab-separated, best first.
+// one line of Arabic words out, tab-separated, best first; or, with --text, a whole text
+// in, the same text in Arabic letters out.
+#include "ArabiziText.h"
 #include "ArabiziWords.h"
 #include "DictionaryLexicon.h"
 #include "Error.h"
@@ -10,20 +12,26 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr const char *usage = R"(Usage: qirvan-words [--table FILE.clav] [--words FILE] [--dictionary PATH]
+constexpr const char *usage = R"(Usage: qirvan-words [--text] [--table FILE.clav] [--words FILE] [--dictionary PATH]
 Reads one Latin-letter Arabic word a line on standard input and prints, for each,
 one line of up to 9 Arabic words it may stand for, separated by tabs, best first
 (an empty line when there is none).
 
+  --text              read standard input as one text and print it with each
+                      Latin-letter word turned into its first Arabic word; spaces,
+                      line breaks, punctuation, numbers and words with no Arabic
+                      word stay as they are
   --table FILE.clav   read the keys through this keyboard file instead of the
                       built-in table
-  --words FILE        the ranked list of common words (default: the installed
-                      share/qirvan/words/ar-common.txt, else the source tree's)
+  --words FILE        the word counts (default: the installed
+                      share/qirvan/words/ar-subtitles.txt, else the source tree's;
+                      ar-levantine.txt beside it is read too)
   --dictionary PATH   the hunspell dictionary, without .aff/.dic
                       (default: /usr/share/hunspell/ar)
   --help              show this text
@@ -44,8 +52,13 @@ std::string_view trimmed(std::string_view s)
 int main(int argc, char **argv)
 {
     std::string tableFile, wordsFile, dictionary;
+    bool wholeText = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--text") {
+            wholeText = true;
+            continue;
+        }
         std::string *value = arg == "--table"        ? &tableFile
                              : arg == "--words"      ? &wordsFile
                              : arg == "--dictionary" ? &dictionary
@@ -77,6 +90,14 @@ int main(int argc, char **argv)
     if (!loaded.lexicon) {
         std::fprintf(stderr, "qirvan-words: %s\n", loaded.error.c_str());
         return 1;
+    }
+
+    if (wholeText) {
+        const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        std::string out;
+        qirvan::appendUtf8(out, qirvan::convertArabiziText(table, qirvan::decodeUtf8(text), *loaded.lexicon, nullptr));
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
     std::string line, out;

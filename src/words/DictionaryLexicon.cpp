@@ -6,6 +6,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -20,13 +21,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path commonWordsFile = fs::path("words") / "ar-common.txt";
+const fs::path commonWordsFile = fs::path("words") / "ar-subtitles.txt";
+const fs::path levantineWordsName = "ar-levantine.txt";
+const fs::path lexiconFolder = "lexicon";
 const fs::path debianDictionary = "/usr/share/hunspell/ar";
+
+// How often, per million words, the hand-written lists' entries are taken to be written:
+// a dialect word of weight 1 is about as common as the 300th subtitle word, 2 as the
+// 2,000th, 3 as the 10,000th.
+constexpr double dialectPerMillion[] = {300.0, 40.0, 8.0};
+constexpr double namePerMillion = 10.0;
+constexpr double placePerMillion = 10.0;
+constexpr double phrasePerMillion = 40.0;
+// The Levantine texts are few and loosely spelled (اكل for أكل): they only add the words
+// the subtitles lack, and weigh less.
+constexpr double levantineWeight = 0.5;
+// A loose spelling of a word more often written in full weighs this much.
+constexpr double looseWeight = 0.1;
 
 bool isFile(const fs::path &path)
 {
     std::error_code ignored;
     return fs::is_regular_file(path, ignored);
+}
+
+bool isDirectory(const fs::path &path)
+{
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
 }
 
 // Letters of the Arabic block (hamza to yeh, and the extended letters), with the
@@ -43,6 +65,80 @@ bool isArabicWord(std::u16string_view word)
     return letter;
 }
 
+// The word as written without hamza seats on alef and with ه for a final ة.
+std::u16string looseForm(std::u16string_view word)
+{
+    std::u16string out(word);
+    for (char16_t &c : out)
+        if (c == u'\u0623' || c == u'\u0625' || c == u'\u0622')
+            c = u'\u0627';
+    if (!out.empty() && out.back() == u'\u0629')
+        out.back() = u'\u0647';
+    return out;
+}
+
+std::u16string withoutSpaces(std::u16string_view text)
+{
+    std::u16string out;
+    for (const char16_t c : text)
+        if (c != u' ')
+            out += c;
+    return out;
+}
+
+std::optional<std::string> readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// Calls `line` with each line of the text, without its end of line.
+template <typename F> void forEachLine(std::string_view text, F &&line)
+{
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view l = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        line(l);
+    }
+}
+
+std::vector<std::string_view> fields(std::string_view line, char separator)
+{
+    std::vector<std::string_view> out;
+    while (true) {
+        const std::size_t end = line.find(separator);
+        out.push_back(line.substr(0, end));
+        if (end == std::string_view::npos)
+            return out;
+        line.remove_prefix(end + 1);
+    }
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::u16string lowerLatin(std::string_view latin)
+{
+    std::u16string out = decodeUtf8(latin);
+    for (char16_t &c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return out;
+}
+
 } // namespace
 
 fs::path executableDir()
@@ -55,13 +151,17 @@ fs::path executableDir()
 WordsDataPaths findWordsData(const fs::path &exeDir, const fs::path &commonWords, const fs::path &dictionary)
 {
     WordsDataPaths paths;
+    const fs::path share = exeDir / ".." / "share" / "qirvan";
+    const fs::path source = QIRVAN_SOURCE_DATA_DIR;
     if (!commonWords.empty()) {
         paths.commonWords = commonWords;
     } else {
-        const fs::path installed = exeDir / ".." / "share" / "qirvan" / commonWordsFile;
-        const fs::path source = fs::path(QIRVAN_SOURCE_DATA_DIR) / commonWordsFile;
-        paths.commonWords = !exeDir.empty() && isFile(installed) ? installed : source;
+        const fs::path installed = share / commonWordsFile;
+        paths.commonWords = !exeDir.empty() && isFile(installed) ? installed : source / commonWordsFile;
     }
+    paths.levantineWords = paths.commonWords.parent_path() / levantineWordsName;
+    const fs::path installedLexicon = share / lexiconFolder;
+    paths.lexiconDir = !exeDir.empty() && isDirectory(installedLexicon) ? installedLexicon : source / lexiconFolder;
     const fs::path base = dictionary.empty() ? debianDictionary : dictionary;
     paths.dictionaryAff = fs::path(base).concat(".aff");
     paths.dictionaryDic = fs::path(base).concat(".dic");
@@ -71,40 +171,169 @@ WordsDataPaths findWordsData(const fs::path &exeDir, const fs::path &commonWords
 DictionaryLexicon::DictionaryLexicon() = default;
 DictionaryLexicon::~DictionaryLexicon() = default;
 
+namespace {
+
+template <typename T> using Map = DictionaryLexicon::Map<T>;
+
+// Gathers how often each word is written, per million words, from every list.
+class Frequencies {
+  public:
+    // "word TAB count" lines (or a space for the tab), commonest first; a line with no
+    // count counts as its rank says (Zipf: the n-th word a n-th as often as the first).
+    // Returns how many Arabic words it held.
+    // With `onlyNew`, the list adds words and leaves those already counted alone.
+    std::size_t addCounts(std::string_view text, double weight, bool onlyNew)
+    {
+        std::vector<std::pair<std::u16string, double>> counts;
+        double total = 0;
+        std::size_t line = 0;
+        forEachLine(text, [&](std::string_view l) {
+            ++line;
+            const std::size_t gap = l.find_first_of("\t ");
+            const std::u16string word = decodeUtf8(l.substr(0, gap));
+            double count = 1e6 / static_cast<double>(line);
+            if (gap != std::string_view::npos) {
+                const std::string_view digits = trimmed(l.substr(gap + 1));
+                std::uint64_t n = 0;
+                if (std::from_chars(digits.data(), digits.data() + digits.size(), n).ec == std::errc())
+                    count = static_cast<double>(n);
+            }
+            total += count;
+            if (isArabicWord(word))
+                counts.emplace_back(word, count);
+        });
+        for (auto &[word, count] : counts)
+            if (!onlyNew || !perMillion_.contains(word))
+                raise(std::move(word), weight * count / total * 1e6);
+        return counts.size();
+    }
+
+    // One entry of a hand-written list: a word or a phrase, and the Latin spellings it is
+    // listed with.
+    void addEntry(std::string_view arabic, double perMillion, std::string_view latinList, Map<std::u16string> &phrases,
+                  Map<std::vector<std::u16string>> &listed)
+    {
+        const std::u16string shown = decodeUtf8(trimmed(arabic));
+        std::u16string key = withoutSpaces(shown);
+        if (!isArabicWord(key))
+            return;
+        if (key != shown)
+            phrases.try_emplace(key, shown);
+        raise(key, perMillion);
+        for (std::string_view latin : fields(latinList, ',')) {
+            std::u16string spelling = withoutSpaces(lowerLatin(trimmed(latin)));
+            if (spelling.empty())
+                continue;
+            auto &words = listed[spelling];
+            if (std::find(words.begin(), words.end(), shown) == words.end())
+                words.push_back(shown);
+        }
+    }
+
+    // A word written loosely (اكل, الى, طاوله) counts less when the same word is more
+    // often written in full (أكل, إلى, طاولة): lists of what people type hold both.
+    void demoteLooseSpellings()
+    {
+        Map<double> fullest; // loose form: the most common count of a fuller spelling
+        for (const auto &[word, f] : perMillion_) {
+            const std::u16string loose = looseForm(word);
+            if (loose != word) {
+                double &best = fullest[loose];
+                best = std::max(best, f);
+            }
+        }
+        for (auto &[word, f] : perMillion_)
+            if (const auto it = fullest.find(word); it != fullest.end() && it->second > f)
+                f *= looseWeight;
+    }
+
+    // Ranks 1, 2, ... commonest first.
+    void rank(Map<std::uint32_t> &ranks) const
+    {
+        std::vector<std::pair<double, const std::u16string *>> order;
+        order.reserve(perMillion_.size());
+        for (const auto &[word, f] : perMillion_)
+            order.emplace_back(-f, &word);
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+        });
+        ranks.reserve(order.size());
+        std::uint32_t rank = 0;
+        for (const auto &[f, word] : order)
+            ranks.emplace(*word, ++rank);
+    }
+
+  private:
+    void raise(std::u16string word, double perMillion)
+    {
+        double &f = perMillion_[std::move(word)];
+        f = std::max(f, perMillion);
+    }
+    Map<double> perMillion_;
+};
+
+// The hand-written lists; each is optional, and a line that does not fit is skipped.
+void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16string> &phrases,
+                 Map<std::vector<std::u16string>> &listed)
+{
+    const auto each = [&](const char *name, auto &&entry) {
+        if (const auto text = readFile(dir / name))
+            forEachLine(*text, [&](std::string_view line) {
+                if (trimmed(line).empty() || line.front() == '#')
+                    return;
+                entry(fields(line, '\t'));
+            });
+    };
+    each("dialects.tsv", [&](const std::vector<std::string_view> &f) {
+        int weight = 2;
+        if (f.size() > 2)
+            std::from_chars(f[2].data(), f[2].data() + f[2].size(), weight);
+        weight = std::clamp(weight, 1, 3);
+        frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed);
+    });
+    each("names.tsv", [&](const std::vector<std::string_view> &f) {
+        frequencies.addEntry(f[0], namePerMillion, f.size() > 2 ? f[2] : std::string_view(), phrases, listed);
+    });
+    each("places.tsv", [&](const std::vector<std::string_view> &f) {
+        frequencies.addEntry(f[0], placePerMillion, f.size() > 3 ? f[3] : std::string_view(), phrases, listed);
+    });
+    each("phrases.tsv", [&](const std::vector<std::string_view> &f) {
+        frequencies.addEntry(f[0], phrasePerMillion, f.size() > 1 ? f[1] : std::string_view(), phrases, listed);
+    });
+}
+
+} // namespace
+
 DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
 {
     for (const fs::path &file : {paths.dictionaryAff, paths.dictionaryDic})
         if (!isFile(file))
             return {nullptr, "Arabic dictionary not found: " + file.string() + " (install hunspell-ar)"};
-    std::ifstream list(paths.commonWords, std::ios::binary);
-    if (!list)
+    const auto common = readFile(paths.commonWords);
+    if (!common)
         return {nullptr, "Common Arabic word list not found: " + paths.commonWords.string()};
-    std::ostringstream bytes;
-    bytes << list.rdbuf();
 
     std::unique_ptr<DictionaryLexicon> lexicon(new DictionaryLexicon);
     lexicon->dictionary_ = std::make_unique<Hunspell>(paths.dictionaryAff.c_str(), paths.dictionaryDic.c_str());
     if (lexicon->dictionary_->get_dict_encoding() != "UTF-8")
         return {nullptr, "Arabic dictionary is not in UTF-8: " + paths.dictionaryAff.string()};
 
-    // The line number is the rank; a line the dictionary does not know keeps its place
-    // but is dropped, so spellings it rejects are never suggested.
-    const std::string text = bytes.str();
-    std::string_view rest = text;
-    std::uint32_t rank = 0;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        ++rank;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::u16string word = decodeUtf8(line);
-        if (isArabicWord(word) && lexicon->dictionary_->spell(std::string(line)))
-            lexicon->ranks_.try_emplace(word, rank);
-    }
-    if (lexicon->ranks_.empty())
+    // The lists are not checked against the dictionary: it knows Standard Arabic only,
+    // and people write their dialects.
+    Frequencies frequencies;
+    if (frequencies.addCounts(*common, 1.0, false) == 0)
         return {nullptr, "Common Arabic word list holds no word: " + paths.commonWords.string()};
+    if (!paths.levantineWords.empty())
+        if (const auto levantine = readFile(paths.levantineWords))
+            frequencies.addCounts(*levantine, levantineWeight, true);
+    if (!paths.lexiconDir.empty())
+        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_);
+    frequencies.demoteLooseSpellings();
+    frequencies.rank(lexicon->ranks_);
+    for (auto &[latin, words] : lexicon->listed_)
+        std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
+            return lexicon->commonRank(withoutSpaces(a)) < lexicon->commonRank(withoutSpaces(b));
+        });
     return {std::move(lexicon), {}};
 }
 
@@ -122,6 +351,18 @@ bool DictionaryLexicon::isWord(std::u16string_view word) const
     appendUtf8(utf8, word);
     const std::lock_guard lock(mutex_);
     return dictionary_->spell(utf8);
+}
+
+std::u16string DictionaryLexicon::shownAs(std::u16string_view word) const
+{
+    const auto it = phrases_.find(word);
+    return it == phrases_.end() ? std::u16string(word) : it->second;
+}
+
+std::vector<std::u16string> DictionaryLexicon::listedFor(std::u16string_view latin) const
+{
+    const auto it = listed_.find(latin);
+    return it == listed_.end() ? std::vector<std::u16string>() : it->second;
 }
 
 } // namespace qirvan

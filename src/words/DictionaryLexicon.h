@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Hunspell;
 
@@ -15,27 +16,41 @@ namespace qirvan {
 
 // Where the word suggestions' data lives.
 struct WordsDataPaths {
-    std::filesystem::path commonWords;   // the ranked list of common words
-    std::filesystem::path dictionaryAff; // the Arabic spelling dictionary, .aff and .dic
+    std::filesystem::path commonWords;    // word counts from subtitles ("word TAB count", or one word a line)
+    std::filesystem::path levantineWords; // word counts from Levantine texts; optional
+    std::filesystem::path lexiconDir;     // the hand-written lists: dialects, names, places, phrases; optional
+    std::filesystem::path dictionaryAff;  // the Arabic spelling dictionary, .aff and .dic
     std::filesystem::path dictionaryDic;
 };
 
-// Finds the data. The common words: `commonWords` when given, else next to the
-// executable in ../share/qirvan/words/ (as installed), else the source tree's data/words/.
-// The dictionary: `dictionary` (a path without .aff/.dic) when given, else Debian's
-// hunspell-ar under /usr/share/hunspell/. Paths are returned whether they exist or not:
-// loading says what is missing.
+// Finds the data. The word counts: `commonWords` when given (the Levantine counts then
+// beside it), else next to the executable in ../share/qirvan/words/ (as installed), else
+// the source tree's data/words/. The hand-written lists: ../share/qirvan/lexicon/ next to
+// the executable, else the source tree's data/lexicon/. The dictionary: `dictionary` (a
+// path without .aff/.dic) when given, else Debian's hunspell-ar under
+// /usr/share/hunspell/. Paths are returned whether they exist or not: loading says what
+// is missing.
 WordsDataPaths findWordsData(const std::filesystem::path &executableDir, const std::filesystem::path &commonWords = {},
                              const std::filesystem::path &dictionary = {});
 
 // The folder of the running executable; empty when it cannot be told.
 std::filesystem::path executableDir();
 
-// Real words from the spelling dictionary, ranked by the common-word list. Loading takes
-// a good fraction of a second: do it off the window's thread. Once loaded, it answers one
-// thread at a time (the dictionary itself keeps scratch state).
+// Words ranked by how often people write them (subtitles, Levantine texts, and the
+// hand-written dialect words, names, places and phrases), with the spelling dictionary
+// for the rarer Standard Arabic words. Loading takes a good fraction of a second: do it
+// off the window's thread. Once loaded, it answers one thread at a time (the dictionary
+// itself keeps scratch state); commonRank, shownAs and listedFor may be asked from
+// several threads at once.
 class DictionaryLexicon final : public Lexicon {
   public:
+    // Maps from Arabic (or Latin) text, looked up by view.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    template <typename T> using Map = std::unordered_map<std::u16string, T, Hash, std::equal_to<>>;
+
     struct Loaded {
         std::unique_ptr<DictionaryLexicon> lexicon; // null on failure
         std::string error;                          // one line, empty on success
@@ -45,17 +60,17 @@ class DictionaryLexicon final : public Lexicon {
 
     std::uint32_t commonRank(std::u16string_view word) const override;
     bool isWord(std::u16string_view word) const override;
+    std::u16string shownAs(std::u16string_view word) const override;
+    std::vector<std::u16string> listedFor(std::u16string_view latin) const override;
     std::size_t commonWordCount() const { return ranks_.size(); }
 
   private:
     DictionaryLexicon();
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-    };
     std::unique_ptr<Hunspell> dictionary_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> ranks_;
+    Map<std::uint32_t> ranks_;
+    Map<std::u16string> phrases_;             // a phrase without its spaces: the phrase
+    Map<std::vector<std::u16string>> listed_; // Latin spelling: the words listed with it
 };
 
 } // namespace qirvan

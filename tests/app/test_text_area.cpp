@@ -125,3 +125,24 @@ TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)
         EXPECT_FALSE(area.toPlainText().contains(QChar(0x2028)));
     }
 }
+
+TEST_F(TextAreaTest, OneUndoStepPerWordOrPause)
+{
+    area.setFocus();
+    QTest::keyClicks(&area, QStringLiteral("ahlan wa sahlan"));
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), QStringLiteral("ahlan wa "));
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), QStringLiteral("ahlan "));
+
+    area.setText(QString());
+    QTest::keyClicks(&area, QStringLiteral("mar"));
+    QTest::qWait(1700);
+    QTest::keyClicks(&area, QStringLiteral("haba"));
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), QStringLiteral("mar")) << "typing after a pause is a step of its own";
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), QString());
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(area.text(), QString()) << "nothing more to undo, and no empty steps";
+}

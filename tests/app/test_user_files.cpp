@@ -200,8 +200,8 @@ TEST_F(UserFilesTest, AForgottenPickLosesItsPlaceForTheNextRunToo)
     type(QStringLiteral("salam"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow()->wordSuggestions()->shownWords().size() >= 2; }, 10000));
     const QString second = mainWindow()->wordSuggestions()->shownWords()[1];
-    QTest::keyClick(memo(), Qt::Key_Backtab);
-    QTest::keyClick(memo(), Qt::Key_Tab);
+    mainWindow()->wordSuggestions()->pick(1);
+    ASSERT_EQ(text(), second);
     mainWindow()->wordSuggestions()->forget(QStringLiteral("salam"), second);
 
     newRun();

@@ -26,6 +26,18 @@ class TestLexicon : public qirvan::Lexicon {
         const auto it = common_.find(std::u16string(word));
         return it == common_.end() ? 0 : it->second;
     }
+    std::u16string shownAs(std::u16string_view word) const override
+    {
+        const auto it = phrases.find(std::u16string(word));
+        return it == phrases.end() ? std::u16string(word) : it->second;
+    }
+    std::vector<std::u16string> listedFor(std::u16string_view latin) const override
+    {
+        const auto it = listed.find(std::u16string(latin));
+        return it == listed.end() ? std::vector<std::u16string>() : it->second;
+    }
+    std::map<std::u16string, std::u16string> phrases;             // without spaces: with them
+    std::map<std::u16string, std::vector<std::u16string>> listed; // Latin: words
     bool isWord(std::u16string_view word) const override
     {
         ++dictionaryQuestions;
@@ -105,6 +117,40 @@ const RuleCase ruleCases[] = {
     {u"lilkitab", {u"للكتاب"}, u"للكتاب"},
     // a capital that is only a capital
     {u"Salam", {u"سلام"}, u"سلام"},
+    // 2 is also the qaf of Cairo and Beirut, at the start above all; g is ج, ق or غ
+    {u"2amar", {u"قمر", u"أمر"}, u"قمر"},
+    {u"2alb", {u"قلب", u"ألب"}, u"قلب"},
+    {u"sa2al", {u"سأل", u"سقل"}, u"سأل"},
+    {u"gamal", {u"جمل", u"غمل", u"عمل"}, u"جمل"},
+    {u"gaber", {u"جابر", u"عابر"}, u"جابر"},
+    // French spellings: ch, dj, ou, é
+    {u"djabal", {u"جبل", u"دجبل"}, u"جبل"},
+    {u"nour", {u"نور", u"نأور"}, u"نور"},
+    {u"m\u00e9dina", {u"مدينة", u"ميدينة"}, u"مدينة"},
+    {u"9'arb", {u"ضرب", u"صرب"}, u"ضرب"},
+    // e and i are vowels, never the table's ع or a stray hamza seat
+    {u"kelb", {u"كلب", u"كعلب"}, u"كلب"},
+    {u"fin", {u"فين", u"فإن"}, u"فين"},
+    // the article as heard: the sun letter written once, or a bare l
+    {u"eshay", {u"الشاي", u"عشاي", u"إشاي"}, u"الشاي"},
+    {u"ettalib", {u"الطالب", u"إتالب"}, u"الطالب"},
+    {u"ennas", {u"الناس", u"إناس"}, u"الناس"},
+    {u"lbab", {u"الباب", u"لباب"}, u"الباب"},
+    // Allah inside a phrase typed as one word
+    {u"bismillah", {u"بسمالله", u"بسمله"}, u"بسمالله"},
+};
+
+struct CliticCase {
+    const char16_t *keys;
+    std::u16string stem; // the only word the lexicon knows
+    std::u16string first;
+};
+
+// Clitics and the negation are read off a known word, whatever the whole spelling.
+const CliticCase cliticCases[] = {
+    {u"darsha", u"درس", u"درسها"},       {u"bintha", u"بنت", u"بنتها"},       {u"bento", u"بنت", u"بنته"},
+    {u"wkitabhom", u"كتاب", u"وكتابهم"}, {u"bilbab", u"باب", u"بالباب"},      {u"madrasatna", u"مدرسة", u"مدرستنا"},
+    {u"3andek", u"عند", u"عندك"},        {u"mafhemtch", u"فهمت", u"مافهمتش"}, {u"ma3andich", u"عند", u"ماعنديش"},
 };
 
 } // namespace
@@ -121,6 +167,50 @@ TEST(ArabiziWords, EachRuleFindsItsWordFirst)
         ASSERT_FALSE(words.empty()) << std::string(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
         EXPECT_EQ(words.front(), c.first) << std::string(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
     }
+}
+
+TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
+{
+    const KeyTable table = defaultTable();
+    for (const CliticCase &c : cliticCases) {
+        const TestLexicon lexicon({{c.stem, 100}});
+        const auto words = suggestWords(table, c.keys, lexicon, nullptr);
+        const std::string keys(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
+        ASSERT_FALSE(words.empty()) << keys;
+        EXPECT_EQ(words.front(), c.first) << keys;
+    }
+    // A clitic and nothing else is no word.
+    EXPECT_TRUE(suggestWords(table, u"wha", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
+}
+
+TEST(ArabiziWords, TheArticleAloneAndPhrases)
+{
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"الحمدلله", 50}, {u"بسمالله", 60}, {u"إنشاءالله", 40}, {u"أل", 1}, {u"الدارالبيضاء", 70}});
+    lexicon.phrases = {{u"الحمدلله", u"الحمد لله"},
+                       {u"بسمالله", u"بسم الله"},
+                       {u"إنشاءالله", u"إن شاء الله"},
+                       {u"الدارالبيضاء", u"الدار البيضاء"}};
+    lexicon.listed = {{u"inchallah", {u"إن شاء الله"}}, {u"casablanca", {u"الدار البيضاء"}}};
+    for (std::u16string_view keys : {u"al", u"el", u"El", u"el-"})
+        EXPECT_EQ(suggestWords(table, keys, lexicon, nullptr).front(), u"ال");
+    // Spelled without the spaces through the rules, or listed with its Latin spelling.
+    EXPECT_EQ(suggestWords(table, u"el7amdolillah", lexicon, nullptr).front(), u"الحمد لله");
+    EXPECT_EQ(suggestWords(table, u"bismillah", lexicon, nullptr).front(), u"بسم الله");
+    EXPECT_EQ(suggestWords(table, u"Inchallah", lexicon, nullptr).front(), u"إن شاء الله");
+    EXPECT_EQ(suggestWords(table, u"casablanca", lexicon, nullptr), std::vector<std::u16string>{u"الدار البيضاء"});
+}
+
+TEST(ArabiziWords, AKeyGivesItsCellsFirstCharacterAsTypingDoes)
+{
+    // A cell that starts with a character beyond U+FFFF gives both halves of it.
+    KeyTable table = defaultTable();
+    const auto q = qirvan::boundCell(u'q');
+    ASSERT_TRUE(q);
+    const std::u16string wide = u"\U0001EE02"; // ARABIC MATHEMATICAL JEEM
+    table.setCell(q->column, q->row, wide + u"x");
+    const auto words = suggestWords(table, u"qml", TestLexicon({{wide + u"مل", 1}}), nullptr);
+    EXPECT_EQ(words, std::vector<std::u16string>{wide + u"مل"});
 }
 
 TEST(ArabiziWords, CommonerWordsComeFirstAndOnlyWordsCome)

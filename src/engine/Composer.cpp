@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Composer.h"
+
+#include "ArabiziText.h"
+#include "LastLetterRule.h"
+#include "LearnedWordsFile.h"
+#include "Typing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qirvan {
+
+namespace {
+
+// The keys that spell a word in Latin letters: letters, the digits that stand for Arabic
+// letters, and the apostrophe that changes the letter before it.
+bool isWordKey(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
+}
+
+// A word starts with a letter or a digit, never with the apostrophe.
+bool startsWord(char16_t c)
+{
+    return isWordKey(c) && c != u'\'';
+}
+
+void changeLastLetterOf(std::u16string &text)
+{
+    if (text.empty())
+        return;
+    if (const auto relative = lastLetterReplacement(text.back())) {
+        text.pop_back();
+        text += *relative;
+    }
+}
+
+} // namespace
+
+TypingState::TypingState()
+{
+    setDefaultLayout(table);
+}
+
+Composer::Composer(const TypingState &state, Style style, const std::string &learnedPath)
+    : state_(state), style_(style), learned_(std::make_unique<LearnedWordsFile>(learnedPath))
+{
+}
+
+Composer::~Composer() = default;
+
+void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
+{
+    lexicon_ = std::move(lexicon);
+    candidatesFor_.clear(); // look again with the words
+}
+
+Composer::Action Composer::press(const KeyPress &key, const KeyContext &context)
+{
+    if (key.shortcut || !state_.transliterating)
+        return notForTheWord();
+    if (key.named != KeyPress::Named::None)
+        return namedKey(key);
+    return typeCharacter(key.character, context);
+}
+
+Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
+{
+    const TypedKey typed = typedKey(state_.table, true, c);
+    const bool wordKey = isWordKey(c) && typed.action != TypedKeyAction::InsertAsTyped;
+
+    if (typed.action == TypedKeyAction::ChangeLastLetter) {
+        // The preedit's last letter; inline, the word's only when it is being typed where the
+        // text ends (the rule changes the end of the whole text).
+        const bool inWord = style_ == Style::Preedit || (wordKey && context.atTextEnd && !context.hasSelection);
+        if (composing() && inWord) {
+            keys_ += c;
+            changeLastLetterOf(word_);
+            candidatesFor_.clear();
+            return {Action::Kind::ChangeLastLetter, {}, {}};
+        }
+        clearWord();
+        return {Action::Kind::ChangeLastLetter, {}, {}};
+    }
+
+    if (wordKey && (composing() || startsWord(c))) {
+        keys_ += c;
+        word_ += typed.text;
+        return {Action::Kind::Compose, typed.text, {}};
+    }
+
+    const std::u16string text = typed.action == TypedKeyAction::Insert ? typed.text : std::u16string(1, c);
+    if (composing()) {
+        if (c == u' ')
+            if (auto taken = takeHighlighted(u" "))
+                return *taken;
+        clearWord();
+        return {Action::Kind::EndWord, {}, text};
+    }
+    if (typed.action == TypedKeyAction::Insert)
+        return {Action::Kind::Insert, text, {}};
+    return {};
+}
+
+Composer::Action Composer::namedKey(const KeyPress &key)
+{
+    using Named = KeyPress::Named;
+    if (!composing())
+        return {};
+    switch (key.named) {
+    case Named::Tab:
+        ensureCandidates();
+        if (listShown())
+            return pick(highlighted_);
+        break;
+    case Named::BackTab:
+    case Named::Up:
+    case Named::Down:
+        ensureCandidates();
+        if (listShown()) {
+            const std::size_t n = candidates_.size();
+            highlighted_ = key.named == Named::Down ? (highlighted_ + 1) % n : (highlighted_ + n - 1) % n;
+            return {Action::Kind::Handled, {}, {}};
+        }
+        break;
+    case Named::ShiftDelete:
+        if (listShown()) {
+            forget(highlighted_);
+            return {Action::Kind::Handled, {}, {}};
+        }
+        break;
+    case Named::Escape:
+        if (style_ == Style::Preedit) {
+            clearWord();
+            return {Action::Kind::DropWord, {}, {}};
+        }
+        if (listShown()) {
+            candidates_.clear();
+            dismissed_ = true;
+            return {Action::Kind::Handled, {}, {}};
+        }
+        break;
+    case Named::Return:
+        if (auto taken = takeHighlighted(u"\n"))
+            return *taken;
+        if (style_ == Style::Preedit) {
+            clearWord();
+            return {Action::Kind::EndWord, {}, {}}; // the word as it is, and no line break
+        }
+        break;
+    case Named::Backspace:
+        if (style_ == Style::Preedit) {
+            keys_.pop_back();
+            retypeWord();
+            if (!composing())
+                return {Action::Kind::DropWord, {}, {}};
+            return {Action::Kind::Compose, {}, {}};
+        }
+        break;
+    case Named::None:
+    case Named::Other:
+        break;
+    }
+    return notForTheWord();
+}
+
+Composer::Action Composer::notForTheWord()
+{
+    if (!composing() || style_ == Style::Inline) {
+        if (style_ == Style::Inline)
+            clearWord(); // the key moves the caret or edits the text: the word ends
+        return {};
+    }
+    clearWord();
+    Action commit{Action::Kind::EndWord, {}, {}};
+    commit.passKeyOn = true;
+    return commit;
+}
+
+std::optional<Composer::Action> Composer::takeHighlighted(std::u16string then)
+{
+    if (!state_.spaceTakesFirst || dismissed_)
+        return std::nullopt;
+    ensureCandidates();
+    if (!listShown())
+        return std::nullopt;
+    Action taken{Action::Kind::ReplaceWord, candidates_[highlighted_], std::move(then)};
+    clearWord();
+    return taken;
+}
+
+Composer::Action Composer::pick(std::size_t index)
+{
+    if (!composing() || index >= candidates_.size())
+        return {Action::Kind::Handled, {}, {}};
+    const std::u16string word = candidates_[index];
+    if (auto error = learned_->learn(keys_, word))
+        saveError_ = std::move(error);
+    clearWord();
+    return {Action::Kind::ReplaceWord, word, {}};
+}
+
+void Composer::forget(std::size_t index)
+{
+    if (!isLearned(index))
+        return;
+    if (auto error = learned_->forget(keys_, candidates_[index]))
+        saveError_ = std::move(error);
+    candidatesFor_.clear();
+    refresh();
+}
+
+bool Composer::isLearned(std::size_t index) const
+{
+    if (!composing() || index >= candidates_.size())
+        return false;
+    const auto picks = learned_->words().picks(keys_);
+    return std::find(picks.begin(), picks.end(), candidates_[index]) != picks.end();
+}
+
+void Composer::endWord()
+{
+    clearWord();
+}
+
+void Composer::refresh()
+{
+    // The same word keeps its highlight where it can; a new one starts at the top.
+    const bool sameWord = candidatesFor_ == keys_;
+    const std::size_t highlighted = highlighted_;
+    candidates_.clear();
+    highlighted_ = 0;
+    candidatesFor_ = keys_;
+    if (!composing() || !lexicon_ || !state_.suggestions || !state_.transliterating || dismissed_)
+        return;
+    learned_->refresh(); // another program may have learned since
+    candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+    if (sameWord && highlighted < candidates_.size())
+        highlighted_ = highlighted;
+}
+
+void Composer::ensureCandidates()
+{
+    if (candidatesFor_ != keys_ || (candidates_.empty() && !dismissed_))
+        refresh();
+}
+
+// The word typed again from its keys, as the table gives them now.
+void Composer::retypeWord()
+{
+    word_.clear();
+    for (const char16_t key : keys_) {
+        const TypedKey typed = typedKey(state_.table, true, key);
+        if (typed.action == TypedKeyAction::ChangeLastLetter)
+            changeLastLetterOf(word_);
+        else
+            word_ += typed.action == TypedKeyAction::Insert ? typed.text : std::u16string(1, key);
+    }
+    candidates_.clear();
+    candidatesFor_.clear();
+    highlighted_ = 0;
+    if (keys_.empty())
+        clearWord();
+}
+
+void Composer::clearWord()
+{
+    keys_.clear();
+    word_.clear();
+    candidates_.clear();
+    candidatesFor_.clear();
+    highlighted_ = 0;
+    dismissed_ = false;
+}
+
+std::u16string Composer::convertText(std::u16string_view text) const
+{
+    if (!lexicon_)
+        return std::u16string(text);
+    learned_->refresh();
+    return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
+}
+
+std::optional<std::string> Composer::takeSaveError()
+{
+    return std::exchange(saveError_, std::nullopt);
+}
+
+} // namespace qirvan

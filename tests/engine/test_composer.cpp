@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Composer.h"
+#include "LastLetterRule.h"
+#include "TableLexicon.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using qirvan::Composer;
+using qirvan::KeyPress;
+using Kind = Composer::Action::Kind;
+
+namespace {
+
+std::shared_ptr<const qirvan::Lexicon> smallLexicon()
+{
+    return std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+        {u"سلام", 1}, {u"سالم", 40}, {u"صباح", 2}, {u"باب", 3}, {u"كتاب", 4}});
+}
+
+// Keys written as text: letters as typed, and \t Tab, \x01 Shift+Tab, \x02 Up, \x03 Down,
+// \x1b Escape, \n Return, \b Backspace, \x7f Shift+Delete, \x04 Ctrl+key.
+KeyPress keyOf(char16_t c)
+{
+    using N = KeyPress::Named;
+    switch (c) {
+    case u'\t':
+        return KeyPress::key(N::Tab);
+    case u'\x01':
+        return KeyPress::key(N::BackTab);
+    case u'\x02':
+        return KeyPress::key(N::Up);
+    case u'\x03':
+        return KeyPress::key(N::Down);
+    case u'\x1b':
+        return KeyPress::key(N::Escape);
+    case u'\n':
+        return KeyPress::key(N::Return);
+    case u'\b':
+        return KeyPress::key(N::Backspace);
+    case u'\x7f':
+        return KeyPress::key(N::ShiftDelete);
+    case u'\x04':
+        return {N::None, u'c', true};
+    default:
+        return KeyPress::typed(c);
+    }
+}
+
+// A front end that records what it is told and applies it as the window or an input
+// method would: the text, where the word being typed began, the preedit.
+struct FakeClient {
+    explicit FakeClient(Composer &composer) : composer(composer) {}
+    Composer &composer;
+    std::u16string text; // Inline: the whole text, caret at its end; Preedit: what was committed
+    std::u16string preedit;
+    std::size_t wordStart = 0;
+    std::vector<Kind> kinds;
+
+    void apply(const KeyPress &key, const Composer::Action &a)
+    {
+        kinds.push_back(a.kind);
+        switch (a.kind) {
+        case Kind::PassOn:
+            if (key.named == KeyPress::Named::None && !key.shortcut)
+                text += key.character;
+            else if (key.named == KeyPress::Named::Return)
+                text += u'\n';
+            else if (key.named == KeyPress::Named::Tab)
+                text += u'\t';
+            break;
+        case Kind::Insert:
+            text += a.text;
+            break;
+        case Kind::Compose:
+            if (composer.keys().size() == 1)
+                wordStart = text.size();
+            if (inline_())
+                text += a.text;
+            break;
+        case Kind::ChangeLastLetter:
+            if (inline_() || !composer.composing())
+                if (!text.empty())
+                    if (const auto r = qirvan::lastLetterReplacement(text.back())) {
+                        text.pop_back();
+                        text += *r;
+                    }
+            break;
+        case Kind::EndWord:
+            text += (inline_() ? u"" : preedit) + a.then;
+            if (a.passKeyOn && key.named == KeyPress::Named::None && !key.shortcut)
+                text += key.character;
+            break;
+        case Kind::ReplaceWord:
+            if (inline_())
+                text.resize(wordStart);
+            text += a.text + a.then;
+            break;
+        case Kind::DropWord:
+        case Kind::Handled:
+            break;
+        }
+        preedit = inline_() ? u"" : composer.word();
+        composer.refresh(); // as a front end does once the key is shown
+    }
+    bool inline_() const { return style == Composer::Style::Inline; }
+    Composer::Style style = Composer::Style::Inline;
+
+    void type(std::u16string_view keys)
+    {
+        for (const char16_t c : keys) {
+            const KeyPress key = keyOf(c);
+            apply(key, composer.press(key));
+        }
+    }
+};
+
+struct Typist {
+    Typist(Composer::Style style, std::string learned = {}) : composer(state, style, learned), client(composer)
+    {
+        client.style = style;
+        composer.setLexicon(smallLexicon());
+    }
+    qirvan::TypingState state;
+    Composer composer;
+    FakeClient client;
+};
+
+struct Case {
+    Composer::Style style;
+    const char16_t *keys;
+    const char16_t *text;    // the text, or what was committed
+    const char16_t *preedit; // Preedit: what it shows at the end
+    bool spaceTakesFirst = false;
+    bool transliterating = true;
+};
+
+constexpr auto Inline = Composer::Style::Inline;
+constexpr auto Preedit = Composer::Style::Preedit;
+
+const Case cases[] = {
+    // Inline: letters go in as typed; a pick replaces them
+    {Inline, u"salam", u"سالام", u""},
+    {Inline, u"salam\t", u"سلام", u""},
+    {Inline, u"salam\x03\t", u"سالم", u""},
+    {Inline, u"salam\x02\t", u"سالم", u"", false}, // up from the first goes round to the last
+    {Inline, u"salam\x1b\t", u"سالام\t", u""},     // Escape hides the list: Tab types
+    {Inline, u"salam ", u"سالام ", u""},
+    {Inline, u"salam ", u"سلام ", u"", true},
+    {Inline, u"salam\n", u"سلام\n", u"", true},
+    {Inline, u"salam\x1b ", u"سالام ", u"", true}, // Escape keeps the letters
+    {Inline, u"''", u"", u""},                     // an apostrophe alone starts no word
+    {Inline, u"t''", u"ة", u""},                   // t ث ة
+    {Inline, u"salam", u"salam", u"", false, false},
+    // Preedit: the word waits in the preedit
+    {Preedit, u"sala", u"", u"سالا"},
+    {Preedit, u"b ", u"ب ", u""},
+    {Preedit, u"s' ", u"ش ", u""},
+    {Preedit, u"sabah\t", u"صباح", u""},
+    {Preedit, u"sabah ", u"صباح ", u"", true},
+    {Preedit, u"sala\x1b", u"", u""},
+    {Preedit, u"salam\b", u"", u"سالا"},
+    {Preedit, u"s\b", u"", u""},
+    {Preedit, u"sala\n", u"سالا", u""},
+    {Preedit, u"ab\x04", u"اب", u""}, // a shortcut commits the word, then goes on to the application
+    {Preedit, u"abc", u"abc", u"", false, false},
+    {Preedit, u"kitab3", u"", u"كإتابع"}, // digits stay letters: a number never picks
+};
+
+std::string narrow(std::u16string_view s)
+{
+    std::string out;
+    for (char16_t c : s)
+        out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
+} // namespace
+
+TEST(Composer, KeysGiveTheTextAndPreeditTheFrontEndShows)
+{
+    for (const Case &c : cases) {
+        Typist run(c.style);
+        run.state.spaceTakesFirst = c.spaceTakesFirst;
+        run.state.transliterating = c.transliterating;
+        run.client.type(c.keys);
+        const std::string label = (c.style == Inline ? "inline " : "preedit ") + narrow(c.keys);
+        EXPECT_EQ(run.client.text, c.text) << label;
+        EXPECT_EQ(run.client.preedit, c.preedit) << label;
+    }
+}
+
+TEST(Composer, TheListFollowsTheWordAndItsHighlight)
+{
+    Typist run(Inline);
+    run.client.type(u"salam");
+    ASSERT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
+    EXPECT_EQ(run.composer.highlighted(), 0u);
+    run.client.type(u"\x03");
+    EXPECT_EQ(run.composer.highlighted(), 1u);
+    run.client.type(u"\x01");
+    EXPECT_EQ(run.composer.highlighted(), 0u) << "Shift+Tab moves up";
+    EXPECT_EQ(run.client.kinds.back(), Kind::Handled);
+    run.client.type(u" ");
+    EXPECT_TRUE(run.composer.candidates().empty()) << "the word ended";
+    EXPECT_FALSE(run.composer.composing());
+
+    Typist bare(Inline);
+    bare.composer.setLexicon(nullptr);
+    bare.client.type(u"salam");
+    EXPECT_TRUE(bare.composer.candidates().empty()) << "without words, letters only";
+    bare.state.suggestions = false;
+    bare.composer.setLexicon(smallLexicon());
+    bare.client.type(u"a");
+    EXPECT_TRUE(bare.composer.candidates().empty()) << "switched off";
+}
+
+TEST(Composer, AnApostropheAwayFromTheEndEndsTheWord)
+{
+    Typist run(Inline);
+    run.client.type(u"ta");
+    const auto action = run.composer.press(KeyPress::typed(u'\''), {false, false});
+    EXPECT_EQ(action.kind, Kind::ChangeLastLetter);
+    EXPECT_FALSE(run.composer.composing()) << "the text's end changes, not the word";
+}
+
+TEST(Composer, PicksAreLearnedForgottenAndSharedThroughTheFile)
+{
+    TempFolder folder;
+    const std::string file = folder.file("learned-words.txt");
+    Typist first(Inline, file), second(Preedit, file);
+    first.client.type(u"salam\x03\t");
+    EXPECT_EQ(first.client.text, u"سالم");
+
+    second.client.type(u"salam");
+    ASSERT_FALSE(second.composer.candidates().empty());
+    EXPECT_EQ(second.composer.candidates().front(), u"سالم") << "the other front end's pick comes first";
+    EXPECT_TRUE(second.composer.isLearned(0));
+    EXPECT_FALSE(second.composer.isLearned(1));
+    second.client.type(u"\x7f");
+    EXPECT_EQ(second.composer.candidates().front(), u"سلام") << "forgotten: the common word again";
+    EXPECT_EQ(second.composer.candidates().size(), 2u) << "and the forgotten one stays a candidate";
+
+    first.client.type(u" salam");
+    EXPECT_EQ(first.composer.candidates().front(), u"سلام") << "forgotten for the first front end too";
+    EXPECT_FALSE(first.composer.takeSaveError());
+}
+
+TEST(Composer, AWholeTextIsConvertedWordByWord)
+{
+    Typist run(Inline);
+    EXPECT_EQ(run.composer.convertText(u"salam, bab! 123 xqzq"), u"سلام, باب! 123 xqzq");
+    run.composer.setLexicon(nullptr);
+    EXPECT_EQ(run.composer.convertText(u"salam"), u"salam") << "without words the text stays";
+}
