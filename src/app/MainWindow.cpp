@@ -31,7 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <utility>
 #include <vector>
 
 namespace {
@@ -133,7 +132,6 @@ void MainWindow::buildPanels()
     Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
                            QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
                           21));
-    Memo1->setTypingRule([this](char16_t key) { return session_.typedKey(key); });
     setFocusProxy(Memo1);
 }
 
@@ -407,14 +405,11 @@ void MainWindow::buildTextMenu()
     face.setPixelSize(20);
     Suggestions->setFont(face);
     suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learnedWordsFile(), this);
-    // Said once a run, over the text: the words go on being learned for this run.
+    // Said over the text (once a run): the words go on being learned for this run.
     auto *notice = new Notice(Memo1, this);
-    connect(suggestions_, &WordSuggestions::learnedWordsNotSaved, notice,
-            [notice, told = false](const QString &why) mutable {
-                if (std::exchange(told, true))
-                    return;
-                notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
-            });
+    connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
+        notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
+    });
     suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
 
     auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);

@@ -30,29 +30,28 @@ template <typename F> void changeWhole(Session *session, F &&change)
 
 Session::Session(QObject *parent) : QObject(parent)
 {
-    qirvan::setDefaultLayout(table_);
 }
 
 void Session::setTransliterating(bool on)
 {
-    if (on == transliterating_)
+    if (on == state_.transliterating)
         return;
-    transliterating_ = on;
+    state_.transliterating = on;
     emit transliterationChanged(on);
 }
 
 void Session::setCell(int column, int row, const QString &text)
 {
     const std::u16string value = text.toStdU16String();
-    if (table_.cell(column, row) == value)
+    if (state_.table.cell(column, row) == value)
         return;
-    table_.setCell(column, row, value);
+    state_.table.setCell(column, row, value);
     emit cellChanged(column, row);
 }
 
 void Session::restoreDefaultLayout()
 {
-    changeWhole(this, [this] { qirvan::setDefaultLayout(table_); });
+    changeWhole(this, [this] { qirvan::setDefaultLayout(state_.table); });
 }
 
 void Session::loadKeyboardFile(const QString &fileName)
@@ -60,7 +59,7 @@ void Session::loadKeyboardFile(const QString &fileName)
     const std::string path = filePath(fileName);
     if (!qirvan::fileExists(path))
         throw qirvan::Error(qirvan::keyboardFileMissingMessage);
-    changeWhole(this, [&] { qirvan::loadKeyboardFile(table_, path); });
+    changeWhole(this, [&] { qirvan::loadKeyboardFile(state_.table, path); });
 }
 
 void Session::saveKeyboardFile(const QString &fileName)
@@ -68,5 +67,5 @@ void Session::saveKeyboardFile(const QString &fileName)
     const std::string path = filePath(fileName);
     if (qirvan::fileExists(path))
         throw qirvan::Error(qirvan::keyboardFileExistsMessage);
-    changeWhole(this, [&] { qirvan::saveKeyboardFile(table_, path, qirvan::SaveMode::CreateNew); });
+    changeWhole(this, [&] { qirvan::saveKeyboardFile(state_.table, path, qirvan::SaveMode::CreateNew); });
 }

@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Composer.h"
 #include "KeyTable.h"
-#include "Typing.h"
 
 #include <QObject>
 #include <QString>
 
-// The typing state of a run: the one key table and the transliteration switch. Every
+// The typing state of a run, as the windows see it: the one key table, the
+// transliteration switch and the word switches, which the typing engine reads. Every
 // window that types, shows or edits them holds this object by reference and follows its
-// signals; nothing else owns either.
+// signals; nothing else owns them.
 class Session : public QObject {
     Q_OBJECT
   public:
     explicit Session(QObject *parent = nullptr);
 
-    const qirvan::KeyTable &keyTable() const { return table_; }
-    bool transliterating() const { return transliterating_; }
-
-    // What a typed character does under the current table and switch.
-    qirvan::TypedKey typedKey(char16_t key) const { return qirvan::typedKey(table_, transliterating_, key); }
+    const qirvan::KeyTable &keyTable() const { return state_.table; }
+    bool transliterating() const { return state_.transliterating; }
+    // What the typing engine types with.
+    const qirvan::TypingState &typingState() const { return state_; }
 
     void setTransliterating(bool on);
+    void setSuggesting(bool on) { state_.suggestions = on; }
+    void setSpaceTakesFirst(bool on) { state_.spaceTakesFirst = on; }
     void setCell(int column, int row, const QString &text);
     // The built-in layout (the counts stay as they are).
     void restoreDefaultLayout();
@@ -41,6 +43,5 @@ class Session : public QObject {
     void keyTableReplaced();
 
   private:
-    qirvan::KeyTable table_;
-    bool transliterating_ = true;
+    qirvan::TypingState state_;
 };

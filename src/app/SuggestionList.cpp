@@ -47,12 +47,11 @@ void SuggestionList::setWords(const QStringList &words)
     emit currentChanged(current_);
 }
 
-void SuggestionList::moveBy(int rows)
+void SuggestionList::setCurrent(int index)
 {
-    const int count = int(words_.size());
-    if (count == 0)
+    if (index == current_ || index < 0 || index >= int(words_.size()))
         return;
-    current_ = ((current_ + rows) % count + count) % count;
+    current_ = index;
     update();
     emit currentChanged(current_);
 }

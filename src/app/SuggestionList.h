@@ -17,8 +17,7 @@ class SuggestionList : public QWidget {
     QStringList words() const { return words_; }
     // The highlighted word, the one Tab picks: the first, unless the arrows moved on.
     int current() const { return current_; }
-    // Moves the highlight by so many rows, round from the last to the first and back.
-    void moveBy(int rows);
+    void setCurrent(int index);
     // Shows the list below the given rectangle (in the parent's coordinates), or above it
     // when there is no room below, always inside the parent.
     void showNextTo(const QRect &word);

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The keys that spell a word in Latin letters: letters, the digits that stand for
-// Arabic letters, and the apostrophe that changes the letter before it. A word starts
-// with a letter or a digit, never with the apostrophe.
-bool isWordKey(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
-}
-
-bool startsWord(QChar c)
-{
-    return isWordKey(c) && c != u'\'';
-}
 
 // Typing after a pause this long is an undo step of its own.
 constexpr qint64 undoPauseMs = 1500;
@@ -71,6 +59,46 @@ bool insertsText(const QKeyEvent *e)
     return c.isPrint() || c.category() == QChar::Other_Format || c.isHighSurrogate();
 }
 
+// A key that types nothing, as the engine knows it.
+qirvan::KeyPress namedKeyOf(const QKeyEvent *e)
+{
+    using Named = qirvan::KeyPress::Named;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    qirvan::KeyPress key = qirvan::KeyPress::key(Named::Other);
+    key.shortcut = (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    if (key.shortcut)
+        return key;
+    switch (e->key()) {
+    case Qt::Key_Tab:
+        key.named = mods == Qt::NoModifier ? Named::Tab : Named::Other;
+        break;
+    case Qt::Key_Backtab:
+        key.named = Named::BackTab;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (mods == Qt::NoModifier)
+            key.named = e->key() == Qt::Key_Up ? Named::Up : Named::Down;
+        break;
+    case Qt::Key_Escape:
+        key.named = Named::Escape;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key.named = mods == Qt::NoModifier ? Named::Return : Named::Other;
+        break;
+    case Qt::Key_Backspace:
+        key.named = Named::Backspace;
+        break;
+    case Qt::Key_Delete:
+        key.named = mods == Qt::ShiftModifier ? Named::ShiftDelete : Named::Other;
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
 } // namespace
 
 TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
@@ -90,11 +118,11 @@ TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
     // Whatever moves the caret or changes the text, other than typing the word itself,
     // ends the current word: arrows, undo, paste, a click, an on-screen key.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!typingWord_ && !wordKeys_.isEmpty() && textCursor().position() != wordEnd_)
+        if (!typingWord_ && wordOpen_ && textCursor().position() != wordEnd_)
             endWord();
     });
     connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (!typingWord_ && !wordKeys_.isEmpty())
+        if (!typingWord_ && wordOpen_)
             endWord();
     });
 }
@@ -302,6 +330,14 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!insertsText(event)) {
+        if (composer_) {
+            const qirvan::Composer::Action action = composer_->press(namedKeyOf(event));
+            if (action.kind != qirvan::Composer::Action::Kind::PassOn) {
+                applyToKey(event, action);
+                lastTypedEndedWord_ = lastTypedEndedWord_ || isReturn;
+                return;
+            }
+        }
         QPlainTextEdit::keyPressEvent(event);
         if (isReturn)
             lastTypedEndedWord_ = true;
@@ -315,92 +351,117 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         pause || (lastTypedEndedWord_ && !typed.front().isSpace()) || document()->revision() != typedRevision_;
     lastTyped_.start();
     lastTypedEndedWord_ = typed.back().isSpace();
-    if (!typingRule_) {
-        {
-            const UndoStep step(document(), newStep);
-            QPlainTextEdit::keyPressEvent(event);
-        }
-        typedRevision_ = document()->revision();
-        if (newStep)
-            ensureCursorVisible();
-        return;
-    }
-    // A word goes on while every key of the event is a word key that Ta3reeb turned into
-    // something; it starts where the typed text goes (over the selection, if any).
-    std::vector<qirvan::TypedKey> results;
-    results.reserve(std::size_t(typed.size()));
-    bool wordKeys = true;
-    bool changesEnd = false;
-    for (QChar c : typed) {
-        const qirvan::TypedKey &result = results.emplace_back(typingRule_(c.unicode()));
-        wordKeys = wordKeys && isWordKey(c) && result.action != qirvan::TypedKeyAction::InsertAsTyped;
-        wordKeys = wordKeys && (!wordKeys_.isEmpty() || results.size() > 1 || startsWord(c));
-        changesEnd = changesEnd || result.action == qirvan::TypedKeyAction::ChangeLastLetter;
-    }
-    const QTextCursor before = textCursor();
-    const bool atEnd = before.position() == document()->characterCount() - 1;
-    const int start = wordKeys_.isEmpty() ? before.selectionStart() : wordStart_;
-    // The apostrophe changes the end of the whole text: part of the word only when the
-    // word is being typed there.
-    if (changesEnd && (!atEnd || before.hasSelection()))
-        wordKeys = false;
-    if (!wordKeys)
-        endWord();
-    typingWord_ = wordKeys;
-
     {
+        // The text changes as the engine said: the word ends only where it says so, also
+        // when the step closes and Qt tells of the change.
+        const QScopedValueRollback<bool> typing(typingWord_, true);
         const UndoStep step(document(), newStep);
-        QString kept;
-        bool changed = false;
-        for (qsizetype i = 0; i < typed.size(); ++i) {
-            const qirvan::TypedKey &result = results[std::size_t(i)];
-            switch (result.action) {
-            case qirvan::TypedKeyAction::InsertAsTyped:
-                kept.append(typed[i]);
-                break;
-            case qirvan::TypedKeyAction::Insert:
-                kept.append(QString::fromStdU16String(result.text));
-                changed = true;
-                break;
-            case qirvan::TypedKeyAction::ChangeLastLetter:
-                // What came before the apostrophe in the same event goes in first.
-                if (!kept.isEmpty())
-                    insertAsTyped(event, kept);
-                kept.clear();
-                changeLastLetter();
-                changed = true;
-                break;
-            }
-        }
-        if (!changed)
+        if (!composer_) {
             QPlainTextEdit::keyPressEvent(event);
-        else if (!kept.isEmpty())
-            insertAsTyped(event, kept);
-        else
+        } else if (typed.size() == 1 || (typed.size() == 2 && typed[0].isHighSurrogate())) {
+            applyToKey(event, composer_->press(qirvan::KeyPress::typed(typed[0].unicode()), context()));
+        } else {
+            // Several characters at once (an input method's): each is a key of its own.
+            for (QChar c : typed) {
+                const qirvan::Composer::Action action =
+                    composer_->press(qirvan::KeyPress::typed(c.unicode()), context());
+                QKeyEvent one(event->type(), Qt::Key_unknown, event->modifiers(), QString(c));
+                applyToKey(&one, action);
+            }
             event->accept();
+        }
     }
     typedRevision_ = document()->revision();
     if (newStep)
         ensureCursorVisible(); // the layout followed only once the step closed
-    typingWord_ = false;
-    if (wordKeys)
-        extendWord(typed, start);
 }
 
-void TextArea::extendWord(const QString &keys, int start)
+qirvan::KeyContext TextArea::context() const
 {
-    wordKeys_ += keys;
-    wordStart_ = start;
+    const QTextCursor c = textCursor();
+    return {c.position() == document()->characterCount() - 1 && !c.hasSelection(), c.hasSelection()};
+}
+
+void TextArea::applyToKey(QKeyEvent *event, const qirvan::Composer::Action &action)
+{
+    using Kind = qirvan::Composer::Action::Kind;
+    switch (action.kind) {
+    case Kind::PassOn:
+        QPlainTextEdit::keyPressEvent(event);
+        break;
+    case Kind::Insert:
+        insertAsTyped(event, QString::fromStdU16String(action.text));
+        break;
+    case Kind::Compose: {
+        if (!wordOpen_) // the word starts where the typed text goes, over the selection if any
+            wordStart_ = textCursor().selectionStart();
+        insertAsTyped(event, QString::fromStdU16String(action.text));
+        followWord();
+        break;
+    }
+    case Kind::ChangeLastLetter:
+        if (!composer_->composing())
+            endWord();
+        changeLastLetter();
+        if (composer_->composing())
+            followWord();
+        event->accept();
+        break;
+    default:
+        apply(action);
+        event->accept();
+        break;
+    }
+}
+
+void TextArea::apply(const qirvan::Composer::Action &action)
+{
+    using Kind = qirvan::Composer::Action::Kind;
+    switch (action.kind) {
+    case Kind::EndWord: {
+        endWord();
+        const QString then = QString::fromStdU16String(action.then);
+        if (!then.isEmpty()) {
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, then);
+            QPlainTextEdit::keyPressEvent(&typed);
+        }
+        break;
+    }
+    case Kind::ReplaceWord:
+        replaceCurrentWord(QString::fromStdU16String(action.text), QString::fromStdU16String(action.then));
+        break;
+    case Kind::Handled:
+        emit listKeyHandled();
+        break;
+    case Kind::Insert:
+    case Kind::Compose:
+    case Kind::ChangeLastLetter:
+    case Kind::DropWord:
+    case Kind::PassOn:
+        break;
+    }
+}
+
+void TextArea::followWord()
+{
+    wordOpen_ = true;
     wordEnd_ = textCursor().position();
-    emit currentWordChanged(wordKeys_);
+    emit currentWordChanged(currentWordKeys());
 }
 
 void TextArea::endWord()
 {
-    if (wordKeys_.isEmpty())
+    if (composer_)
+        composer_->endWord();
+    if (!wordOpen_)
         return;
-    wordKeys_.clear();
-    emit currentWordChanged(wordKeys_);
+    wordOpen_ = false;
+    emit currentWordChanged(QString());
+}
+
+QString TextArea::currentWordKeys() const
+{
+    return composer_ && wordOpen_ ? QString::fromStdU16String(composer_->keys()) : QString();
 }
 
 QRect TextArea::currentWordRect() const
@@ -415,7 +476,7 @@ QRect TextArea::currentWordRect() const
 
 void TextArea::replaceCurrentWord(const QString &word, const QString &then)
 {
-    if (wordKeys_.isEmpty())
+    if (!wordOpen_)
         return;
     const int end = document()->characterCount() - 1;
     if (wordStart_ > wordEnd_ || wordEnd_ > end || textCursor().position() != wordEnd_) {

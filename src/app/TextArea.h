@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Typing.h"
+#include "Composer.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -18,12 +18,13 @@ class QAction;
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
   public:
-    // Says what each typed character does; without one, keys type as in any text box.
-    using TypingRule = std::function<qirvan::TypedKey(char16_t key)>;
-
     explicit TextArea(QWidget *parent = nullptr);
 
-    void setTypingRule(TypingRule rule) { typingRule_ = std::move(rule); }
+    // The typing engine that says what each key does; without one, keys type as in any
+    // text box. It must outlive the text area's use of it.
+    void setComposer(qirvan::Composer *composer) { composer_ = composer; }
+    // Does in the text what the engine answered: a pick from the list, for one.
+    void apply(const qirvan::Composer::Action &action);
 
     // The whole text with hard breaks as U+000D U+000A.
     QString text() const;
@@ -62,7 +63,7 @@ class TextArea : public QPlainTextEdit {
 
     // The Latin keys typed, with Ta3reeb, since the current word began: letters, digits
     // and the apostrophe. Any other key, a click or a caret move ends the word.
-    QString currentWordKeys() const { return wordKeys_; }
+    QString currentWordKeys() const;
     // Where the current word's letters are, in the viewport's coordinates.
     QRect currentWordRect() const;
     // Replaces what those keys typed with the given word, followed by `then` (a space, a
@@ -78,6 +79,8 @@ class TextArea : public QPlainTextEdit {
   signals:
     // The current word's Latin keys changed (empty: no word any more).
     void currentWordChanged(const QString &latinKeys);
+    // A key moved the highlight in the word's list, or hid it.
+    void listKeyHandled();
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -89,13 +92,17 @@ class TextArea : public QPlainTextEdit {
     // Inserts text the way the box inserts typed text, so selection replacement and undo
     // merging behave as for any typed character.
     void insertAsTyped(const QKeyEvent *original, const QString &text);
-    // Follows the typed keys into the current word, or ends it.
-    void extendWord(const QString &keys, int start);
+    // Where a typed key goes, as the engine needs to know it.
+    qirvan::KeyContext context() const;
+    // What the engine said of one key of the event.
+    void applyToKey(QKeyEvent *event, const qirvan::Composer::Action &action);
+    // The word goes on up to the caret.
+    void followWord();
     void endWord();
 
-    TypingRule typingRule_;
+    qirvan::Composer *composer_ = nullptr;
     QList<QAction *> contextActions_;
-    QString wordKeys_;
+    bool wordOpen_ = false;
     int wordStart_ = 0; // where the word's letters begin in the document
     int wordEnd_ = 0;   // where they end: the caret, as long as the word goes on
     bool typingWord_ = false;

@@ -1,48 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "LearnedWordsFile.h"
+#include "Composer.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
-#include <optional>
-#include <string>
 
 class QTimer;
+namespace qirvan {
+class Lexicon;
+}
 class Session;
 class SuggestionList;
 class TextArea;
 
-namespace qirvan {
-class DictionaryLexicon;
-}
+// Where the words come from: the Arabic dictionary and the word lists, unless a test gives
+// its own. Set it before the first window; the result is read once a process.
+struct LoadedLexicon {
+    std::shared_ptr<const qirvan::Lexicon> lexicon; // null when it could not be loaded
+    QString error;
+};
+void setLexiconLoader(std::function<LoadedLexicon()> loader);
 
-// Real Arabic words for the Latin keys of the word being typed: the list under the word,
-// Down and Up (or Shift+Tab) to move the highlight, Tab or a click to pick, Escape to hide
-// it for this word, Shift+Delete or the word's menu to forget a learned pick. With "Espace
-// choisit le premier mot", the space (or Return) that ends the word takes the highlighted
-// word. The dictionary is loaded off the window's thread, once a process, when first
-// needed; words the user picks come first the next time and are kept in a small file
-// under the user's data folder.
+// The window's front end of the typing engine: the engine says what each key of the text
+// area does, this shows the word's candidates in the list under the word and takes a
+// click, a right click (the word's menu: forget a learned pick). Down and Up (or
+// Shift+Tab) move the highlight, Tab picks, Escape hides the list for this word,
+// Shift+Delete forgets; with "Espace choisit le premier mot", the space (or Return) that
+// ends the word takes the highlighted one. The dictionary is loaded off the window's
+// thread, once a process, when first needed; the words the user picks come first the next
+// time and are kept in a file every program of the user's shares.
 class WordSuggestions : public QObject {
     Q_OBJECT
   public:
     // The learned words live in learnedFile ("" keeps them for this run only).
     WordSuggestions(Session &session, TextArea *text, SuggestionList *list, const QString &learnedFile,
                     QObject *parent = nullptr);
+    ~WordSuggestions() override;
 
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const;
     // Off: nothing is looked up and the list never shows.
     void setEnabled(bool on);
-    bool spaceTakesFirst() const { return spaceTakesFirst_; }
-    void setSpaceTakesFirst(bool on) { spaceTakesFirst_ = on; }
+    bool spaceTakesFirst() const;
+    void setSpaceTakesFirst(bool on);
     // Starts loading the dictionary, if it is not loaded or loading yet.
     void loadDictionary();
-    bool isReady() const { return lexicon_ != nullptr; }
+    bool isReady() const { return composer_.hasLexicon(); }
     // Why there are no suggestions when the dictionary could not be loaded; "" otherwise.
     QString unavailableBecause() const { return error_; }
 
@@ -52,8 +60,6 @@ class WordSuggestions : public QObject {
     void pick(int index);
     // The shown word loses its learned place for the current keys; it stays a suggestion.
     void forget(int index);
-    // Takes back a pick: the word loses its learned place for these keys.
-    void forget(const QString &keys, const QString &word);
     // Whether the shown word was picked before for the current keys.
     bool isLearned(int index) const;
     // A text typed in Latin letters, word by word in Arabic: each Latin word becomes its
@@ -62,34 +68,23 @@ class WordSuggestions : public QObject {
     QString convertArabizi(const QString &text);
 
   signals:
-    // The learned words could not be written (the reason, in French); they still hold
-    // for this run.
-    void learnedWordsNotSaved(const QString &why);
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A pick could not be kept on disk (said once a run), with the reason, in French.
+    void choicesNotKept(const QString &reason);
 
   private:
-    void wordChanged(const QString &keys);
     void refresh();
-    // The space or Return that ends a word, with the switch on: the highlighted word
-    // takes the letters' place, the key's own text after it, in one undo step.
-    bool takeHighlighted(const QString &then);
+    // Shows what the engine holds for the word, or hides the list.
+    void show();
     void showWordMenu(int index, const QPoint &globalPos);
-    void hide();
     void checkDictionary();
-    void saveLearned(const std::optional<std::string> &failure);
+    void reportSaveError();
 
     Session &session_;
     TextArea *text_;
     SuggestionList *list_;
-    qirvan::LearnedWordsFile learned_; // shared with the other programs that suggest words
+    qirvan::Composer composer_;
     QTimer *refreshSoon_;
     QTimer *loading_;
-    std::shared_ptr<const qirvan::DictionaryLexicon> lexicon_;
     QString error_;
-    bool enabled_ = true;
-    bool spaceTakesFirst_ = false;
-    QString shownKeys_;      // the keys the list was last filled for
-    bool dismissed_ = false; // Escape: no list until the word ends
+    bool saveErrorReported_ = false;
 };

@@ -167,11 +167,10 @@ Composer::Action Composer::namedKey(const KeyPress &key)
 
 Composer::Action Composer::notForTheWord()
 {
-    if (!composing() || style_ == Style::Inline) {
-        if (style_ == Style::Inline)
-            clearWord(); // the key moves the caret or edits the text: the word ends
+    // Inline, the word goes on until the key moves the caret or edits the text, which the
+    // front end tells with endWord(); a modifier alone, or a shortcut that copies, keeps it.
+    if (!composing() || style_ == Style::Inline)
         return {};
-    }
     clearWord();
     Action commit{Action::Kind::EndWord, {}, {}};
     commit.passKeyOn = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextArea.h"
 
+#include "KeyTable.h"
+
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,19 +90,22 @@ TEST_F(TextAreaTest, PressedKeysActWhereTheCaretIs)
     EXPECT_EQ(area.text(), QStringLiteral("ab\r\ncd")) << "nothing before the start";
 }
 
-TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
+TEST_F(TextAreaTest, TheTypingEngineReplacesKeysOrChangesTheLastLetter)
 {
-    area.setTypingRule([](char16_t key) -> qirvan::TypedKey {
-        if (key == u'x')
-            return {qirvan::TypedKeyAction::Insert, u"\u0635"};
-        if (key == u'q')
-            return {qirvan::TypedKeyAction::ChangeLastLetter, {}};
-        if (key == u'e')
-            return {qirvan::TypedKeyAction::Insert, u"\U0001F600"};
-        return {};
-    });
+    qirvan::TypingState state;
+    const auto cell = [&](char16_t key, std::u16string_view value) {
+        const auto at = qirvan::boundCell(key);
+        state.table.setCell(at->column, at->row, value);
+    };
+    cell(u'x', u"\u0635");
+    cell(u'q', u"'");
+    cell(u'e', u"\U0001F600");
+    cell(u't', u"");
+    qirvan::Composer composer(state, qirvan::Composer::Style::Inline, "");
+    area.setComposer(&composer);
     QTest::keyClicks(&area, "xtq");
-    EXPECT_EQ(area.text(), QStringLiteral("صt")) << "no rule for a Latin t: the text stays";
+    EXPECT_EQ(area.text(), QStringLiteral("صt"))
+        << "an empty cell types the key; no rule for a Latin t: the text stays";
     area.setText(QStringLiteral("\u062A"));
     QTest::keyClicks(&area, "q");
     EXPECT_EQ(area.text(), QStringLiteral("\u062B"));
@@ -110,6 +115,7 @@ TEST_F(TextAreaTest, TheTypingRuleReplacesKeysOrChangesTheLastLetter)
     EXPECT_EQ(area.text(), QStringLiteral("a\U0001F600")) << "a character beyond U+FFFF goes in whole";
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(area.text(), QStringLiteral("a")) << "converted characters are undoable";
+    area.setComposer(nullptr);
 }
 
 TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)

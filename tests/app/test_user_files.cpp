@@ -191,27 +191,6 @@ TEST_F(UserFilesTest, ChoicesThatCannotBeKeptAreToldOnceInTheWindow)
     EXPECT_EQ(mainWindow()->wordSuggestions()->shownWords().first(), QStringLiteral("سلام"));
 }
 
-TEST_F(UserFilesTest, AForgottenPickLosesItsPlaceForTheNextRunToo)
-{
-    QFile::remove(learnedPath());
-    newRun();
-    mainWindow()->show();
-    memo()->setFocus();
-    type(QStringLiteral("salam"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow()->wordSuggestions()->shownWords().size() >= 2; }, 10000));
-    const QString second = mainWindow()->wordSuggestions()->shownWords()[1];
-    mainWindow()->wordSuggestions()->pick(1);
-    ASSERT_EQ(text(), second);
-    mainWindow()->wordSuggestions()->forget(QStringLiteral("salam"), second);
-
-    newRun();
-    mainWindow()->show();
-    memo()->setFocus();
-    type(QStringLiteral("salam"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !mainWindow()->wordSuggestions()->shownWords().isEmpty(); }, 10000));
-    EXPECT_EQ(mainWindow()->wordSuggestions()->shownWords().first(), QStringLiteral("سلام"));
-}
-
 // As root with HOME unset, Qt would put the user's folders at the root of the disk.
 TEST(UserFolders, WithHomeUnsetQtIsGivenThePasswordDatabasesHome)
 {

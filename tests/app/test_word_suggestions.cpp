@@ -33,11 +33,11 @@ class WordSuggestionsTest : public WindowsFixture {
         ASSERT_FALSE(typeAndWait("salam").isEmpty()) << suggestions()->unavailableBecause().toStdString();
         memo()->setText(QString());
     }
-    // Types the keys and waits for the list (the dictionary may still be loading).
+    // Types the keys and waits for the list (the small word table loads at once).
     QStringList typeAndWait(const QString &keys)
     {
         type(keys);
-        (void)QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 10000);
+        (void)QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 3000);
         return suggestions()->shownWords();
     }
 };

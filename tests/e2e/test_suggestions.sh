@@ -14,7 +14,7 @@ expect_text "سلام"
 xdotool key --clearmodifiers ctrl+z
 expect_text "سالام"
 
-# Shift+Tab moves to the second word, Tab picks it; it comes first from then on.
+# Shift+Tab moves the highlight up, round to the last word; Tab picks it; it comes first from then on.
 qirvan_type " salam"
 xdotool key --clearmodifiers shift+Tab Tab
 sleep 0.2
