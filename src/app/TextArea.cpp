@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -98,11 +99,80 @@ qirvan::KeyPress namedKeyOf(const QKeyEvent *e)
     }
     return key;
 }
+// The box's layout, quick on a paragraph of megabytes (a long text pasted as one line):
+// - each paragraph keeps its shaped text between layouts (QTextLayout's cache); without
+//   it every paint and every caret move itemizes and shapes the whole paragraph again;
+// - a run without a space longer than longestWrappedRun makes lines break anywhere in
+//   the whole text: to break at a word boundary Qt looks, on every line, for the end of
+//   the word, which takes a time that grows with the square of the word's length.
+class TextAreaLayout : public QPlainTextDocumentLayout {
+  public:
+    // Longer than a line of the box, so such a run is broken anywhere in either mode.
+    static constexpr qsizetype longestWrappedRun = 1000;
+
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+  protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        if (changingWrap_) {
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+            return;
+        }
+        QTextDocument *doc = document();
+        const QTextBlock last = doc->findBlock(from + added);
+        bool longRun = false;
+        for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+            b.layout()->setCacheEnabled(true);
+            longRun = longRun || hasLongRun(b);
+            if (b == last)
+                break;
+        }
+        QTextOption option = doc->defaultTextOption();
+        const bool anywhere = option.wrapMode() == QTextOption::WrapAnywhere;
+        // Once lines break anywhere, any change may have cut the last long run.
+        const bool wantAnywhere = longRun || (anywhere && documentHasLongRun());
+        if (wantAnywhere == anywhere) {
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+            return;
+        }
+        option.setWrapMode(wantAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        changingWrap_ = true;
+        doc->setDefaultTextOption(option); // lays out the whole text again, this change included
+        changingWrap_ = false;
+    }
+
+  private:
+    static bool hasLongRun(const QTextBlock &block)
+    {
+        if (block.length() <= longestWrappedRun)
+            return false;
+        qsizetype run = 0;
+        for (const QChar c : block.text()) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > longestWrappedRun)
+                return true;
+        }
+        return false;
+    }
+    bool documentHasLongRun() const
+    {
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            if (hasLongRun(b))
+                return true;
+        return false;
+    }
+
+    bool changingWrap_ = false;
+};
 
 } // namespace
 
 TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *text = new QTextDocument(this);
+    text->setDocumentLayout(new TextAreaLayout(text));
+    setDocument(text);
     // A right-to-left text box: the document itself must say so, since QPlainTextEdit
     // ignores the widget's direction for alignment. The widget's direction puts the
     // scroll bar on the left.
@@ -501,17 +571,22 @@ void TextArea::replaceCurrentWord(const QString &word, const QString &then)
 void TextArea::convertSelectionOrAll(const std::function<QString(const QString &)> &convert)
 {
     QTextCursor c = textCursor();
+    // Inside an edit block the cursor leaves its place on the screen to be worked out
+    // later: each move would otherwise walk the lines of a whole paragraph.
+    c.beginEditBlock();
     if (!c.hasSelection())
         c.select(QTextCursor::Document);
-    const QString converted = convert(c.selectedText());
-    if (converted == c.selectedText())
+    const QString selected = c.selectedText();
+    const QString converted = convert(selected);
+    if (converted == selected) {
+        c.endEditBlock();
         return;
+    }
     const int start = c.selectionStart();
-    c.beginEditBlock();
     c.insertText(converted);
-    c.endEditBlock();
     c.setPosition(start);
     c.setPosition(start + int(converted.size()), QTextCursor::KeepAnchor);
+    c.endEditBlock();
     setTextCursor(c);
 }
 

@@ -366,4 +366,11 @@ TEST_F(MainWindowTest, TextTypedOnTheWrongLayoutIsConvertedAsOneUndoStep)
     memo()->setText(QStringLiteral("اثممخ\r\nلاخخن"));
     toLatin->trigger();
     EXPECT_EQ(text(), QStringLiteral("hello\r\nbook"));
+
+    // Nothing to convert: nothing changes, not even the undo history.
+    memo()->setText(QStringLiteral("سلام"));
+    const int steps = memo()->document()->availableUndoSteps();
+    toArabic->trigger();
+    EXPECT_EQ(text(), QStringLiteral("سلام"));
+    EXPECT_EQ(memo()->document()->availableUndoSteps(), steps);
 }

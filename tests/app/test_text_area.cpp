@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 // The text area alone, at the main window's size.
@@ -56,6 +57,46 @@ TEST_F(TextAreaTest, DisplayedLineCount)
     const int lines = area.displayedLineCount();
     EXPECT_GE(lines, 4);
     EXPECT_EQ(lines % 2, 0);
+}
+
+// Lines break between words; a run with no space too long for that (a pasted blob) is
+// broken anywhere, and words wrap whole again once it is gone.
+TEST_F(TextAreaTest, LinesBreakBetweenWordsUnlessARunIsTooLong)
+{
+    QString paragraph;
+    for (int i = 0; i < 60; ++i)
+        paragraph += QStringLiteral("كلمة ");
+    const auto wholeWords = [&] {
+        for (const QString &line : area.displayedLines())
+            for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+                if (word != QStringLiteral("كلمة"))
+                    return false;
+        return true;
+    };
+    area.setText(paragraph);
+    ASSERT_GE(area.displayedLineCount(), 2);
+    EXPECT_TRUE(wholeWords());
+
+    const QString run(3000, u'ب');
+    area.appendAtEnd(QStringLiteral("\n") + run);
+    const QStringList lines = area.displayedLines();
+    QString shown;
+    int runLines = 0;
+    for (const QString &line : lines)
+        if (line.startsWith(u'ب')) {
+            shown += line;
+            ++runLines;
+        }
+    EXPECT_EQ(shown, run);
+    EXPECT_GE(runLines, 3) << "the run wraps at the box's width";
+
+    QTextCursor c(area.document());
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    EXPECT_EQ(area.text(), paragraph);
+    EXPECT_TRUE(wholeWords());
 }
 
 TEST_F(TextAreaTest, CaretPositionsCountABreakAsTwo)
