@@ -314,7 +314,7 @@ void ConfigWindow::selectCell(int column)
 QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
     // The folder used last, in this run or an earlier one, while it is still there.
-    const QString last = textPreference(preferenceKeys::keyboardFileFolder);
+    const QString last = preference(preferenceKeys::keyboardFileFolder, QString());
     dialog->setDirectory(
         !last.isEmpty() && QFileInfo(last).isDir() ? last : fileDialogFolder(QCoreApplication::applicationDirPath()));
     dialog->selectFile(QString());
@@ -327,7 +327,7 @@ QString ConfigWindow::chooseFile(QFileDialog *dialog)
         return {};
     const QString chosen = dialog->selectedFiles().value(0);
     if (!chosen.isEmpty())
-        setTextPreference(preferenceKeys::keyboardFileFolder, QFileInfo(chosen).absolutePath());
+        setPreference(preferenceKeys::keyboardFileFolder, QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

@@ -9,6 +9,7 @@
 #include "LayoutConversion.h"
 #include "LinkButton.h"
 #include "Links.h"
+#include "Notice.h"
 #include "OnScreenKeys.h"
 #include "Picture.h"
 #include "Placement.h"
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -564,9 +564,12 @@ void MainWindow::buildTextMenu()
     QFont face = Memo1->font();
     face.setPixelSize(20);
     Suggestions->setFont(face);
-    const QString learned =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/learned-words.txt");
-    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learned, this);
+    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learnedWordsFile(), this);
+    // Said over the text (once a run): the words go on being learned for this run.
+    auto *notice = new Notice(Memo1, this);
+    connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
+        notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
+    });
     suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
 
     auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);

@@ -58,7 +58,7 @@ class ConfigWindowTest : public WindowsFixture {
   protected:
     void SetUp() override
     {
-        setTextPreference(preferenceKeys::keyboardFileFolder, QString()); // no folder used yet
+        setPreference(preferenceKeys::keyboardFileFolder, QString()); // no folder used yet
         WindowsFixture::SetUp();
         QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
@@ -488,7 +488,7 @@ TEST_F(ConfigWindowTest, BothDialogsStartInTheFolderUsedLastEvenAfterARestart)
     EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton3, cancel).directory, dir.path());
 
     // A folder that has gone since: the first-run folder again.
-    setTextPreference(preferenceKeys::keyboardFileFolder, other.filePath(QStringLiteral("parti")));
+    setPreference(preferenceKeys::keyboardFileFolder, other.filePath(QStringLiteral("parti")));
     EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton2, cancel).directory,
               QCoreApplication::applicationDirPath());
 }
