@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-noto-ui-core fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
-  openbox dbus at-spi2-core python3-pyatspi
+  openbox dbus at-spi2-core python3 python3-pyatspi
   qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
