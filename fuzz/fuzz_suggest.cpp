@@ -2,7 +2,9 @@
 // The word-suggestion search on any keys, through any key table, with any learned-words
 // file: never a crash, a hang, a leak or a blow-up, and the answer keeps its promises
 // (at most `max` distinct, non-empty words, learned picks first). The learned-words file
-// reads back what it writes.
+// reads back what it writes. The same keys as a whole text convert without losing what is
+// no Latin word.
+#include "ArabiziText.h"
 #include "ArabiziWords.h"
 #include "LearnedWords.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,9 +30,20 @@ class FuzzLexicon : public qirvan::Lexicon {
         return 0;
     }
     bool isWord(std::u16string_view word) const override { return (std::hash<std::u16string_view>{}(word)&7) == 0; }
+    // A phrase, a listed Latin spelling and a name, so those ways run too.
+    std::u16string shownAs(std::u16string_view word) const override
+    {
+        return word == u"الحمدلله" ? u"الحمد لله" : std::u16string(word);
+    }
+    std::vector<std::u16string> listedFor(std::u16string_view latin) const override
+    {
+        return latin.size() % 5 == 1 ? std::vector<std::u16string>{u"الدار البيضاء"} : std::vector<std::u16string>{};
+    }
+    bool isName(std::u16string_view word) const override { return word.size() % 3 == 0; }
 
   private:
-    static constexpr std::u16string_view common[] = {u"سلام", u"مرحبا", u"شكرا", u"عربي", u"الكتاب", u"ملك", u"ب"};
+    static constexpr std::u16string_view common[] = {u"سلام", u"مرحبا", u"شكرا",     u"عربي", u"الكتاب",
+                                                     u"ملك",  u"ب",     u"الحمدلله", u"عند",  u"كتاب"};
 };
 
 void check(bool ok, const char *what)
@@ -61,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qirvan::setDefaultLayout(table);
     for (std::size_t e = 0; e < edits && at + 2 <= size; ++e, at += 2) {
         if (const auto cell = qirvan::boundCell(keyOf(data[at]))) {
-            const char16_t value = data[at + 1] == 0 ? 0 : static_cast<char16_t>(0x0600 + data[at + 1] % 0x60);
-            table.setCell(cell->column, cell->row, value ? std::u16string(1, value) : std::u16string());
+            // Arabic letters, and now and then a character beyond U+FFFF, whole or half.
+            const std::uint8_t v = data[at + 1];
+            std::u16string value;
+            if (v >= 0xF0)
+                value = v & 1 ? u"\U0001EE02x" : u"\xD83B";
+            else if (v != 0)
+                value = std::u16string(1, static_cast<char16_t>(0x0600 + v % 0x60));
+            table.setCell(cell->column, cell->row, value);
         }
     }
     const std::string_view rest(reinterpret_cast<const char *>(data + at), size - at);
@@ -87,5 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto picks = learned.picks(keys);
     for (std::size_t i = 0; i < std::min(picks.size(), words.size()); ++i)
         check(words[i] == picks[i], "learned picks not first");
+
+    // What is no Latin word comes through the conversion in its place and order.
+    const std::u16string text = qirvan::convertArabiziText(table, keys, lexicon, &learned);
+    const auto isWordKey = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'\'';
+    };
+    std::u16string kept;
+    for (const char16_t c : keys)
+        if (!isWordKey(c) && c < 0x0600)
+            kept += c;
+    // Words may bring spaces (phrases) and learned picks anything: the kept characters
+    // come in order among them.
+    std::size_t next = 0;
+    for (const char16_t c : text)
+        if (next < kept.size() && c == kept[next])
+            ++next;
+    check(next == kept.size(), "the conversion lost what is no Latin word");
     return 0;
 }

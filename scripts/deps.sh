@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-noto-ui-core fonts-dejavu-core
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
+  openbox dbus at-spi2-core python3 python3-pyatspi
   qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info dpkg-dev file
   libibus-1.0-dev ibus ibus-gtk3 gir1.2-ibus-1.0 gir1.2-gtk-3.0 python3-gi dbus-daemon

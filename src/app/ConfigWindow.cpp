@@ -106,8 +106,10 @@ QFileDialog *makeFileDialog(QWidget *parent, const char *name, QFileDialog::Acce
         for (int i = 0; i < filters.size() && i < types->count(); ++i)
             types->setItemText(i, filters[i].description);
     }
-    dialog->setDefaultSuffix(QString()); // no extension is ever added
     const bool save = mode == QFileDialog::AcceptSave;
+    // A name saved without a suffix gets ".clav", so the open dialog's filter shows it;
+    // a name with any suffix is kept as typed.
+    dialog->setDefaultSuffix(save ? QStringLiteral("clav") : QString());
     if (save)
         dialog->setOption(QFileDialog::DontConfirmOverwrite); // the window refuses existing names itself
     dialog->setWindowTitle(save ? QStringLiteral("Enregistrer sous") : QStringLiteral("Ouvrir"));
@@ -318,7 +320,10 @@ void ConfigWindow::selectCell(int column)
 
 QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
-    dialog->setDirectory(fileDialogFolder(QCoreApplication::applicationDirPath()));
+    // The folder used last, in this run or an earlier one, while it is still there.
+    const QString last = preference(preferenceKeys::keyboardFileFolder, QString());
+    dialog->setDirectory(
+        !last.isEmpty() && QFileInfo(last).isDir() ? last : fileDialogFolder(QCoreApplication::applicationDirPath()));
     dialog->selectFile(QString());
     // Every time the dialog opens, the first filter is the one in use.
     if (QComboBox *types = fileTypes(dialog); types && types->currentIndex() != 0) {
@@ -327,7 +332,10 @@ QString ConfigWindow::chooseFile(QFileDialog *dialog)
     }
     if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog->selectedFiles().value(0);
+    const QString chosen = dialog->selectedFiles().value(0);
+    if (!chosen.isEmpty())
+        setPreference(preferenceKeys::keyboardFileFolder, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 void ConfigWindow::restoreDefaults()
@@ -356,7 +364,7 @@ void ConfigWindow::saveKeyboardFile()
 void ConfigWindow::keyboardFileUsed(const QString &fileName)
 {
     lastKeyboardFile_ = QFileInfo(fileName).absoluteFilePath();
-    const bool already = textPreference(preferenceKeys::keyboardEverywhere) == lastKeyboardFile_;
+    const bool already = preference(preferenceKeys::keyboardEverywhere, QString()) == lastKeyboardFile_;
     EverywhereButton->setEnabled(!already);
     EverywhereButton->setToolTip(lastKeyboardFile_);
 }
@@ -365,7 +373,7 @@ void ConfigWindow::useKeyboardEverywhere()
 {
     if (lastKeyboardFile_.isEmpty())
         return;
-    setTextPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
+    setPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
     EverywhereButton->setEnabled(false);
 }
 

@@ -13,7 +13,8 @@ class QPushButton;
 class QTableView;
 class Session;
 
-// Where the file dialogs open: the program's own folder when the user may write there
+// Where the file dialogs open when no keyboard file was opened or saved yet (else they
+// open in the folder used last): the program's own folder when the user may write there
 // (a program run from its build or unpacked folder), else the user's documents folder
 // (an installed program lives in a system folder).
 QString fileDialogFolder(const QString &programFolder);

@@ -12,11 +12,12 @@ LinkButton::LinkButton(QWidget *parent, const char *name, QRect geometry, const 
     if (!picture.isEmpty())
         natural_ = svgRenderer(picture).defaultSize();
     setObjectName(QLatin1String(name));
-    setAttribute(Qt::WA_Hover); // repaint on enter and leave
-    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);   // repaint on enter and leave
+    setFocusPolicy(Qt::TabFocus); // the keyboard reaches it; a click leaves the focus where it is
     setCursor(Qt::PointingHandCursor);
     setGeometry(geometry);
     setToolTip(tip);
+    setAccessibleName(tip);
 }
 
 void LinkButton::paintEvent(QPaintEvent *)

@@ -5,8 +5,8 @@
 #include <QPixmap>
 
 // A flat button of the web side: it shows one of our pictures (or nothing, for a click
-// zone laid over a picture), never takes the focus, acts on release, and shows a
-// highlight while the mouse is over it.
+// zone laid over a picture), takes the focus from the keyboard only, acts on release,
+// and shows a highlight while the mouse is over it. Its tip is its accessible name.
 class LinkButton : public QAbstractButton {
   public:
     LinkButton(QWidget *parent, const char *name, QRect geometry, const QString &picture = {}, const QString &tip = {});

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
 
+#include "Accessible.h"
 #include "ErrorBox.h"
+#include "FocusFrame.h"
 #include "Fonts.h"
 #include "LatinKeys.h"
 #include "LayoutConversion.h"
 #include "LinkButton.h"
 #include "Links.h"
+#include "Notice.h"
 #include "OnScreenKeys.h"
 #include "Picture.h"
 #include "Placement.h"
@@ -20,17 +23,20 @@
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,6 +47,8 @@ constexpr int topPanelHeight = 209;
 constexpr int toolbarHeight = 41;
 constexpr int linkStripHeight = 64;
 constexpr int translateColumnWidth = 106;
+// What a title bar may take of the screen's height, for the window to fit whole.
+constexpr int titleRoom = 32;
 
 QFrame *makePanel(QWidget *parent, const char *name, const QColor &colour, bool raised)
 {
@@ -57,13 +65,14 @@ QFrame *makePanel(QWidget *parent, const char *name, const QColor &colour, bool 
     return panel;
 }
 
-// A flat picture button: no frame at rest, never takes the focus, acts on release.
+// A flat picture button: no frame at rest, acts on release. Like every control of the
+// window, it takes the focus from the keyboard only, so a click leaves it in the text.
 QToolButton *makeFlatButton(QWidget *parent, const char *name, QRect geometry, const QString &picture)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setGeometry(geometry);
     button->setIcon(QIcon(picture));
@@ -71,12 +80,13 @@ QToolButton *makeFlatButton(QWidget *parent, const char *name, QRect geometry, c
     return button;
 }
 
-QPushButton *makeBitmapButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                              const QString &picture)
+template <typename Button = QPushButton>
+Button *makeBitmapButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                         const QString &picture)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(geometry);
     button->setIcon(QIcon(picture));
     button->setIconSize(QSize(24, 24));
@@ -98,17 +108,23 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     setWindowTitle(QStringLiteral("Qirvan "));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg")));
     setFont(tahomaFont(11));
+    installAccessibility();
 
     buildPanels();
     buildToolbar();
     buildWebLinks();
     buildOnScreenKeyboard();
     buildTextMenu();
+    buildKeyboardPath();
 
-    resize(clientWidth, clientHeight);
+    // A screen too small for the designed size (a small screen, or a large scale) gets
+    // the whole window smaller: every control, picture and font in proportion.
+    scale_ = fittingScale({clientWidth, clientHeight}, availableScreenArea(), titleRoom);
+    applyScale();
+    resize(scaled(clientWidth), scaled(clientHeight));
     // Smaller, the keyboard and the search buttons would be cut off.
-    setMinimumSize(clientWidth, clientHeight);
-    centreOnScreen(this);
+    setMinimumSize(scaled(clientWidth), scaled(clientHeight));
+    centreOnScreen(this, titleRoom);
     startUpdateTimer();
     connect(&session_, &Session::transliterationChanged, this, &MainWindow::showTransliterationState);
     showTransliterationState(session_.transliterating());
@@ -132,6 +148,7 @@ void MainWindow::buildPanels()
     Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
                            QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
                           21));
+    Memo1->setAccessibleName(QStringLiteral("Texte"));
     setFocusProxy(Memo1);
 }
 
@@ -144,12 +161,21 @@ void MainWindow::buildToolbar()
     SpeedButton104->setToolTip(QStringLiteral("Configuration"));
     connect(SpeedButton104, &QToolButton::clicked, this, &MainWindow::configurationRequested);
 
-    BtnNotActive = makeBitmapButton(Panel5, "BtnNotActive", {110, 2, 156, 36}, QStringLiteral(" Ta3reeb (غير مشغل)"),
-                                    QStringLiteral(":/pictures/mode-off.svg"));
+    auto *off = makeBitmapButton<SwitchFaceButton>(Panel5, "BtnNotActive", {110, 2, 156, 36},
+                                                   QStringLiteral(" Ta3reeb (غير مشغل)"),
+                                                   QStringLiteral(":/pictures/mode-off.svg"));
+    BtnNotActive = off;
     BtnNotActive->setEnabled(false);
     BtnNotActive->hide();
-    BtnActive = makeBitmapButton(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
-                                 QStringLiteral(":/pictures/mode-on.svg"));
+    auto *on =
+        makeBitmapButton<SwitchFaceButton>(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
+                                           QStringLiteral(":/pictures/mode-on.svg"));
+    // The two faces of one switch: a screen reader sees one toggle, checked or not.
+    for (SwitchFaceButton *face : {on, off}) {
+        face->setAccessibleName(QStringLiteral("Ta3reeb"));
+        markAsSwitchFace(face, face == on);
+    }
+    BtnActive = on;
     connect(BtnActive, &QPushButton::clicked, this, &MainWindow::switchTransliterationOff);
     BitBtn1 = makeBitmapButton(Panel5, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
     BitBtn1->setIconSize(QSize(32, 32));
@@ -164,6 +190,7 @@ void MainWindow::buildToolbar()
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->setGeometry(323, 4, 33, 33);
     Image4->setCursor(Qt::PointingHandCursor);
+    markAsLink(Image4, QStringLiteral("Soutenir Qirvan"));
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -171,19 +198,145 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    const int middle = std::max(0, h - topPanelHeight - linkStripHeight);
-    Panel1->setGeometry(0, 0, w, topPanelHeight);
-    Panel5->setGeometry(0, 0, w, toolbarHeight);
-    Memo1->setGeometry(0, toolbarHeight, w, topPanelHeight - toolbarHeight);
-    Panel3->setGeometry(0, h - linkStripHeight, w, linkStripHeight);
-    Panel4->setGeometry(0, topPanelHeight, translateColumnWidth, middle);
-    Panel2->setGeometry(translateColumnWidth, topPanelHeight, std::max(0, w - translateColumnWidth), middle);
+    const int top = scaled(topPanelHeight), toolbar = scaled(toolbarHeight), strip = scaled(linkStripHeight);
+    const int column = scaled(translateColumnWidth);
+    const int middle = std::max(0, h - top - strip);
+    Panel1->setGeometry(0, 0, w, top);
+    Panel5->setGeometry(0, 0, w, toolbar);
+    Memo1->setGeometry(0, toolbar, w, top - toolbar);
+    Panel3->setGeometry(0, h - strip, w, strip);
+    Panel4->setGeometry(0, top, column, middle);
+    Panel2->setGeometry(column, top, std::max(0, w - column), middle);
+    if (focusFrame_)
+        focusFrame_->follow();
+}
+
+int MainWindow::scaled(int designed) const
+{
+    return scale_ == 1 ? designed : qRound(designed * scale_);
+}
+
+QRect MainWindow::scaled(const QRect &designed) const
+{
+    // Edges scaled, not sizes: controls that touch as designed still touch.
+    return QRect(
+        QPoint(scaled(designed.left()), scaled(designed.top())),
+        QPoint(scaled(designed.left() + designed.width()) - 1, scaled(designed.top() + designed.height()) - 1));
+}
+
+void MainWindow::applyScale()
+{
+    if (scale_ == 1)
+        return;
+    for (QFrame *panel : {Panel5, Panel4, Panel3, Panel2})
+        for (QObject *child : panel->children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && w != Image1)
+                w->setGeometry(scaled(w->geometry()));
+    static_cast<KeyboardPicture *>(Image1)->setScale(scale_);
+    setFont(tahomaFont(scaled(11)));
+    for (QWidget *w : {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Suggestions)}) {
+        QFont f = w->font();
+        f.setPixelSize(scaled(f.pixelSize()));
+        w->setFont(f);
+    }
+    for (QToolButton *b : {SpeedButton102, SpeedButton104})
+        b->setIconSize(b->size() - QSize(4, 4));
+    for (QPushButton *b : {BtnActive, BtnNotActive, BitBtn1})
+        b->setIconSize(QSize(scaled(b->iconSize().width()), scaled(b->iconSize().height())));
+}
+
+void MainWindow::buildKeyboardPath()
+{
+    // Every control has a name for screen readers; the tooltips say it where they exist.
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
+            b->setAccessibleName(b->toolTip());
+    SpeedButton107->setAccessibleName(QStringLiteral("Journaux"));
+    SpeedButton106->setAccessibleName(QStringLiteral("Radio"));
+    SpeedButton105->setAccessibleName(QStringLiteral("Télévision"));
+    const std::pair<QWidget *, const char *> names[] = {{Panel5, "Barre d'outils"},
+                                                        {Panel4, "Traduction"},
+                                                        {Panel2, "Clavier arabe"},
+                                                        {Panel3, "Liens"},
+                                                        {Image3, "Rechercher dans"},
+                                                        {Image2, "Traduire en"},
+                                                        {Image6, "Journaux, radio et télévision"},
+                                                        {Image1, "Clavier arabe"}};
+    for (const auto &[w, name] : names)
+        w->setAccessibleName(QString::fromUtf8(name));
+    for (Picture *link : {Image4, Image5})
+        link->setFocusPolicy(Qt::TabFocus);
+
+    // Ctrl+Tab goes from the text through the toolbar, the search buttons, the translate
+    // column, the keys (row by row, each read from the right as the Arabic keyboard is)
+    // and the link strip, then back to the text.
+    std::vector<const qirvan::OnScreenKey *> order;
+    for (const qirvan::OnScreenKey &k : qirvan::onScreenKeys())
+        order.push_back(&k);
+    // Keys stacked in one column of a row (the small signs of the last row) go top first.
+    const auto column = [](const qirvan::OnScreenKey *k) {
+        for (const qirvan::OnScreenKey &other : qirvan::onScreenKeys())
+            if (other.row == k->row && std::abs((other.left + other.width / 2) - (k->left + k->width / 2)) <
+                                           std::min(other.width, k->width) / 2)
+                return other.left + other.width / 2; // the first key of that column
+        return k->left + k->width / 2;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const qirvan::OnScreenKey *a, const qirvan::OnScreenKey *b) {
+        if (a->row != b->row)
+            return a->row < b->row;
+        if (column(a) != column(b))
+            return column(a) > column(b);
+        return a->top < b->top;
+    });
+    std::vector<QWidget *> chain = {Memo1,         SpeedButton102, SpeedButton104, BtnNotActive,  BtnActive,
+                                    BitBtn1,       Image4,         SpeedButton103, SpeedButton92, SpeedButton94,
+                                    SpeedButton93, SpeedButton95,  SpeedButton96,  SpeedButton97, SpeedButton98,
+                                    SpeedButton99, SpeedButton100, SpeedButton101};
+    for (const qirvan::OnScreenKey *k : order)
+        chain.push_back(keys->button(k->number));
+    for (QWidget *w : {static_cast<QWidget *>(Image5), static_cast<QWidget *>(SpeedButton107),
+                       static_cast<QWidget *>(SpeedButton106), static_cast<QWidget *>(SpeedButton105)})
+        chain.push_back(w);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+    focusFrame_ = new FocusFrame(this, Memo1);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control left alone reach the window.
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier) &&
+        !(mods & ~(Qt::ControlModifier | Qt::ShiftModifier))) {
+        focusNextPrevChild(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return;
+    }
+    QWidget *focus = focusWidget();
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && focus != Memo1) {
+        Memo1->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // Enter presses the focused control, as Space does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focus); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
     if (!shown_) {
         shown_ = true;
+        // Designed at one size: the window manager offers no maximising and no resizing.
+        // The panels still follow any size a window manager forces on the window.
+        if (QWindow *window = windowHandle()) {
+            window->setMinimumSize(size());
+            window->setMaximumSize(size());
+        }
         setWindowTitle(QStringLiteral("Zozirid gratuit offert par ") + QString::fromUtf8(qirvan::settings::siteHost));
         Memo1->setFocus();
     }
@@ -211,6 +364,12 @@ void MainWindow::showTransliterationState(bool on)
 {
     BtnActive->setVisible(on);
     BtnNotActive->setVisible(!on);
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent change(on ? BtnActive : BtnNotActive, checked);
+        QAccessible::updateAccessibility(&change);
+    }
 }
 
 void MainWindow::toggleTransliteration()
@@ -345,6 +504,7 @@ void MainWindow::buildWebLinks()
     Image5 = new Picture(picture("logo"), Panel3);
     Image5->setObjectName(QStringLiteral("Image5"));
     Image5->setGeometry(49, 0, 328, 64);
+    markAsLink(Image5, QStringLiteral("Site de Qirvan"));
     Image6 = new Picture(picture("media"), Panel3);
     Image6->setObjectName(QStringLiteral("Image6"));
     Image6->setGeometry(410, -1, 357, 64);
@@ -404,9 +564,12 @@ void MainWindow::buildTextMenu()
     QFont face = Memo1->font();
     face.setPixelSize(20);
     Suggestions->setFont(face);
-    const QString learned =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/learned-words.txt");
-    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learned, this);
+    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learnedWordsFile(), this);
+    // Said over the text (once a run): the words go on being learned for this run.
+    auto *notice = new Notice(Memo1, this);
+    connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
+        notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
+    });
     suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
 
     auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);

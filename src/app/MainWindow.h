@@ -9,6 +9,7 @@ class QButtonGroup;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class FocusFrame;
 class Picture;
 class Session;
 class SuggestionList;
@@ -71,6 +72,9 @@ class MainWindow : public QWidget {
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab move the focus through the controls, Escape takes it
+    // back to the text, Enter presses the focused control.
+    void keyPressEvent(QKeyEvent *event) override;
 
   private slots:
     // The one click handler of the 91 on-screen keys; n is the key's number.
@@ -90,8 +94,15 @@ class MainWindow : public QWidget {
     void startUpdateTimer();
     void appendDisplayedLines(qirvan::UrlBuilder &url) const;
     void buildTextMenu();
+    void buildKeyboardPath();
+    // The designed size or place at the window's scale.
+    int scaled(int designed) const;
+    QRect scaled(const QRect &designed) const;
+    void applyScale();
 
     Session &session_;
     WordSuggestions *suggestions_ = nullptr;
     bool shown_ = false;
+    qreal scale_ = 1; // below 1 on a screen too small for the designed size
+    FocusFrame *focusFrame_ = nullptr;
 };

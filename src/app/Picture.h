@@ -7,7 +7,8 @@
 
 // A picture drawn from one of our SVG resources, stretched to the widget, rendered once
 // per size and device pixel ratio. Emits clicked() when the left button is released
-// over it, like a picture with a click handler.
+// over it, like a picture with a click handler, or when Space or Enter is pressed on it
+// (when it takes the focus at all).
 class Picture : public QWidget {
     Q_OBJECT
   public:
@@ -24,6 +25,7 @@ class Picture : public QWidget {
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     QString resource_;

@@ -1,32 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Preferences.h"
 
-#include <QSettings>
+#include "PreferencesFile.h"
+#include "UserFolders.h"
 
-// One INI file, named here and nowhere else.
-#define QIRVAN_PREFERENCES                                                                                             \
-    QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qirvan"), QStringLiteral("qirvan")
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// One file, named here and nowhere else, read once and then again only when changed.
+qirvan::PreferencesFile &preferences()
+{
+    static qirvan::PreferencesFile file(qirvan::preferencesPath(qirvan::userFolders()));
+    return file;
+}
+
+void save(const QString &key, std::string_view value)
+{
+    if (const auto why = preferences().setValue(key.toStdString(), value))
+        std::fprintf(stderr, "Préférences non enregistrées : %s\n", why->c_str());
+}
+
+} // namespace
 
 bool preference(const QString &key, bool byDefault)
 {
-    const QSettings settings(QIRVAN_PREFERENCES);
-    return settings.value(key, byDefault).toBool();
+    const auto value = preferences().value(key.toStdString());
+    return value ? qirvan::PreferencesFile::isOn(*value) : byDefault;
 }
 
 void setPreference(const QString &key, bool value)
 {
-    QSettings settings(QIRVAN_PREFERENCES);
-    settings.setValue(key, value);
+    save(key, value ? qirvan::PreferencesFile::on : qirvan::PreferencesFile::off);
 }
 
-QString textPreference(const QString &key)
+QString preference(const QString &key, const QString &byDefault)
 {
-    const QSettings settings(QIRVAN_PREFERENCES);
-    return settings.value(key).toString();
+    const auto value = preferences().value(key.toStdString());
+    return value ? QString::fromStdString(*value) : byDefault;
 }
 
-void setTextPreference(const QString &key, const QString &value)
+void setPreference(const QString &key, const QString &value)
 {
-    QSettings settings(QIRVAN_PREFERENCES);
-    settings.setValue(key, value);
+    save(key, value.toStdString());
+}
+
+QString learnedWordsFile()
+{
+    const std::string path =
+        qirvan::learnedWordsPath(qirvan::userFolders(), QCoreApplication::applicationName().toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+void setUpUserFolders()
+{
+    const char *home = std::getenv("HOME");
+    if (home && *home)
+        return;
+    const qirvan::UserFolders folders = qirvan::userFolders();
+    if (!folders.home.empty())
+        ::setenv("HOME", folders.home.c_str(), 1);
 }

@@ -3,18 +3,32 @@
 
 #include <QString>
 
-// The switches a user sets in the context menus, kept between runs in qirvan/qirvan.ini
-// under the user's configuration folder (XDG_CONFIG_HOME).
+// The switches and the few words a user sets in the menus, kept between runs in
+// qirvan/qirvan.ini under the user's configuration folder (XDG_CONFIG_HOME), a file the
+// other programs of Qirvan share (see PreferencesFile). Keys are "group/name".
 bool preference(const QString &key, bool byDefault);
 void setPreference(const QString &key, bool value);
-// A text kept the same way; empty when never set.
-QString textPreference(const QString &key);
-void setTextPreference(const QString &key, const QString &value);
+QString preference(const QString &key, const QString &byDefault);
+void setPreference(const QString &key, const QString &value);
+// A string literal would pick the switch: say QStringLiteral("...").
+bool preference(const QString &key, const char *byDefault) = delete;
+void setPreference(const QString &key, const char *value) = delete;
+
+// Where the learned words are kept (learned-words.txt under the user's data folder, in
+// the folder named after the application); "" when the user has no folder at all.
+QString learnedWordsFile();
+
+// The start of main(), before any application object: with HOME unset, Qt would take the
+// root of the disk for the user's folders; it is given the home folder the password
+// database names instead.
+void setUpUserFolders();
 
 namespace preferenceKeys {
 inline const QString wordSuggestions = QStringLiteral("text/wordSuggestions");
 inline const QString spaceTakesFirstWord = QStringLiteral("text/spaceTakesFirstWord");
 inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
+// The folder of the keyboard file last opened or saved.
+inline const QString keyboardFileFolder = QStringLiteral("keyboard/fileFolder");
 // The keyboard file every application types with, through the input method.
 inline const QString keyboardEverywhere = QStringLiteral("keyboard/everywhere");
 } // namespace preferenceKeys

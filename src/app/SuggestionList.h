@@ -25,6 +25,7 @@ class SuggestionList : public QWidget {
 
   signals:
     void picked(int index);
+    // The highlighted word changed, or new words came (the first is highlighted).
     void currentChanged(int index);
     // A right click on a word.
     void menuRequested(int index, const QPoint &globalPos);

@@ -54,6 +54,7 @@ WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionLis
     refreshSoon_->setInterval(0);
     connect(refreshSoon_, &QTimer::timeout, this, &WordSuggestions::refresh);
     connect(text_, &TextArea::currentWordChanged, this, [this](const QString &keys) {
+        reportSaveError(); // a pick made with a key (Tab, the space) ends the word
         if (keys.isEmpty()) {
             refreshSoon_->stop();
             list_->hide();

@@ -2,11 +2,13 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "ErrorBox.h"
+#include "Preferences.h"
 #include "QtTranslations.h"
 #include "qirvan/BuildSettings.h"
 
 int main(int argc, char **argv)
 {
+    setUpUserFolders();
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitCode)
         return *commandLine.exitCode;

@@ -15,8 +15,9 @@ class LearnedWords;
 // (a run of ASCII letters, digits and apostrophes, not digits alone) becomes its first
 // suggestion. Everything else stays exactly as it is: spaces, line breaks, punctuation,
 // numbers, Arabic already there, and the Latin words no Arabic word is found for.
-// Apostrophes before a word are punctuation, not part of it. Repeated words are looked
-// up once.
+// Apostrophes before a word are punctuation, not part of it. A sentence's first word is
+// read as if its capital were lower case (a capital there says nothing of a name).
+// Repeated words are looked up once.
 std::u16string convertArabiziText(const KeyTable &table, std::u16string_view text, const Lexicon &lexicon,
                                   const LearnedWords *learned);
 

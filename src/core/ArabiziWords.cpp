@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace qirvan {
 
@@ -53,6 +55,8 @@ constexpr Rule rules[] = {
     {u"aa", Where::Anywhere, u"\u0627", -0.5f},    // ا
     {u"aa", Where::Start, u"\u0622", -0.3f},       // آ
     {u"ee", Where::Anywhere, u"\u064A", -0.5f},    // ي
+    {u"ei", Where::Anywhere, u"\u064A", -0.3f},    // ي
+    {u"ai", Where::Later, u"\u064A", -0.2f},       // ي
     {u"ii", Where::Anywhere, u"\u064A", -0.5f},    // ي
     {u"oo", Where::Anywhere, u"\u0648", -0.5f},    // و
     {u"uu", Where::Anywhere, u"\u0648", -0.5f},    // و
@@ -64,17 +68,23 @@ constexpr Rule rules[] = {
     {u"eh", Where::End, u"\u0629", -0.4f}, // ة
     {u"at", Where::End, u"\u0629", 0.4f},  // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
-    {u"a", Where::Middle, u"", 0.1f},
+    {u"a", Where::Middle, u"", 0.2f},
     {u"a", Where::End, u"", 1.0f},
-    {u"a", Where::Anywhere, u"\u0627", 0.3f}, // ا
-    {u"a", Where::Anywhere, u"\u0639", 2.0f}, // ع
-    {u"a", Where::Start, u"\u0623", 0.0f},    // أ
-    {u"a", Where::Start, u"\u0625", 1.0f},    // إ
-    {u"a", Where::Start, u"\u0639", 1.2f},    // ع
-    {u"a", Where::Start, u"\u0622", 1.2f},    // آ
-    {u"a", Where::End, u"\u0629", -0.1f},     // ة
-    {u"a", Where::End, u"\u0649", 0.4f},      // ى
-    {u"a", Where::End, u"\u0647", 1.0f},      // ه
+    {u"a", Where::Anywhere, u"\u0627", 0.2f},     // ا
+    {u"a", Where::Anywhere, u"\u0639", 2.0f},     // ع
+    {u"a", Where::Start, u"\u0623", 0.0f},        // أ
+    {u"a", Where::Start, u"\u0625", 1.0f},        // إ
+    {u"a", Where::Start, u"\u0639", 1.2f},        // ع
+    {u"a", Where::Start, u"\u0622", 1.2f},        // آ
+    {u"a", Where::End, u"\u0629", -0.1f},         // ة
+    {u"a", Where::End, u"\u0649", 0.4f},          // ى
+    {u"a", Where::End, u"\u0627\u0621", 1.2f},    // اء (صنعاء، وفاء)
+    {u"a", Where::Start, u"\u0639\u0627", 1.4f},  // عا (Adel: عادل)
+    {u"ai", Where::Later, u"\u0627\u0626", 0.2f}, // ائ (aljazair: الجزائر)
+    // two vowels apart, the way names are spelled in French and English, hide an ain
+    {u"ai", Where::Later, u"\u0639\u064A", 0.4f}, // عي (Said: سعيد)
+    {u"ae", Where::Later, u"\u0639", 0.2f},       // ع (Saeed: سعيد)
+    {u"a", Where::End, u"\u0647", 1.0f},          // ه
     {u"e", Where::Middle, u"", 0.0f},
     {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
     {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
@@ -86,21 +96,27 @@ constexpr Rule rules[] = {
     {u"e", Where::End, u"\u064A", 0.2f},      // ي
     {u"e", Where::End, u"", 0.6f},
     {u"i", Where::Middle, u"", 0.5f},
-    {u"i", Where::Anywhere, u"\u064A", 0.1f}, // ي
-    {u"i", Where::Start, u"\u0625", 0.0f},    // إ
-    {u"i", Where::Start, u"\u0627", 0.3f},    // ا
-    {u"i", Where::Start, u"\u0623", 0.8f},    // أ
-    {u"i", Where::End, u"\u064A", -0.2f},     // ي
+    {u"i", Where::Anywhere, u"\u064A", 0.1f},    // ي
+    {u"i", Where::Start, u"\u0625", 0.0f},       // إ
+    {u"i", Where::Start, u"\u0627", 0.3f},       // ا
+    {u"i", Where::Start, u"\u0623", 0.8f},       // أ
+    {u"i", Where::Start, u"\u0639", 1.2f},       // ع (Imad: عماد)
+    {u"i", Where::Start, u"\u0625\u064A", 0.5f}, // إي (Iman: إيمان)
+    {u"i", Where::End, u"\u064A", -0.2f},        // ي
     {u"i", Where::End, u"", 0.6f},
     {u"o", Where::Middle, u"", 0.3f},
     {u"o", Where::Anywhere, u"\u0648", 0.1f}, // و
     {u"o", Where::Start, u"\u0623", 0.0f},    // أ
     {u"o", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"o", Where::Start, u"\u0639", 1.0f},    // ع (Omar: عمر)
+    {u"ou", Where::Start, u"\u0639", 0.5f},   // ع
+    {u"ou", Where::Start, u"\u0623", 0.2f},   // أ (Oumaima: أميمة)
     {u"u", Where::Middle, u"", 0.5f},
     {u"u", Where::End, u"", 0.6f},
     {u"u", Where::Anywhere, u"\u0648", 0.1f}, // و
     {u"u", Where::Start, u"\u0623", 0.0f},    // أ
     {u"u", Where::Start, u"\u0627", 0.5f},    // ا
+    {u"u", Where::Start, u"\u0639", 1.0f},    // ع
     // -o, -u: the Levantine and Egyptian "his" (bento بنته)
     {u"o", Where::End, u"\u0647", 0.4f}, // ه
     // -u, -o: the plural verb's ending, written with a silent alef (qalu: قالوا)
@@ -173,7 +189,7 @@ constexpr Rule rules[] = {
     // 2 is also the glottal stop Cairo and Beirut say for qaf, and a written alef
     {u"2", Where::Start, u"\u0642", 0.0f},    // ق
     {u"2", Where::Anywhere, u"\u0642", 0.7f}, // ق
-    {u"2", Where::Anywhere, u"\u0627", 0.6f}, // ا
+    {u"2", Where::Start, u"\u0627", 0.6f},    // ا
     {u"3", Where::Anywhere, u"\u0639", 0.0f}, // ع
     {u"3", Where::Anywhere, u"\u063A", 2.5f}, // غ
     {u"5", Where::Anywhere, u"\u062E", 0.0f}, // خ
@@ -210,6 +226,8 @@ constexpr float doubledCost = -0.6f;
 constexpr float vowelCellCost = 0.2f;
 // A capital that is only a capital: the lower-case key's cell.
 constexpr float capitalCost = 0.2f;
+// Each of a vowel typed twice read as a short vowel.
+constexpr float vowelTwiceCost = 1.0f;
 // A built-in cell that common Arabizi does not read the key as (e as ع, g as ع).
 constexpr float builtInCellCost = 2.5f;
 // An apostrophe after a letter turns it into its relative (t' ث, 7' خ, 3' غ, ...), once
@@ -221,9 +239,9 @@ constexpr float secondRelativeCost = 0.3f;
 constexpr float articleCost = -1.0f;
 // The article as heard: a sun letter written once after the vowel (eshay), or a bare l
 // before the word (lbab).
-constexpr float sunOnceArticleCost = 0.2f;
+constexpr float sunOnceArticleCost = -0.2f;
 // A vowel and a doubled sun letter is the article far more often than a doubled letter.
-constexpr float sunTwiceArticleCost = -1.8f;
+constexpr float sunTwiceArticleCost = -1.4f;
 constexpr float bareLArticleCost = -0.3f;
 constexpr std::u16string_view article = u"\u0627\u0644"; // ال
 constexpr std::u16string_view lam = u"\u0644";           // ل: l- + al- is written لل
@@ -236,16 +254,26 @@ constexpr std::u16string_view sunLetterKeys[] = {u"th", u"dh", u"sh", u"ch", u"t
 // How many spellings the search keeps at each key, and how many of the final ones
 // that are not common words it asks the dictionary about.
 constexpr std::size_t beamWidth = 192;
-constexpr std::size_t dictionaryChecks = 12;
+constexpr std::size_t dictionaryChecks = 6;
 // Ranking: spelling cost plus how rare the word is.
-constexpr float rarityWeight = 0.3f;
+constexpr float rarityWeight = 0.25f;
 constexpr float uncommonWordCost = 5.0f;
 // A common word with clitics: for each clitic or negation before it, and for a pronoun
 // after it.
-constexpr float cliticCost = 1.0f;
-constexpr float pronounCost = 1.0f;
+constexpr float cliticCost = 1.3f;
+constexpr float pronounCost = 1.3f;
+constexpr float standardBonus = 0.4f;
+// A word typed with a capital is likelier a name.
+constexpr float capitalNameBonus = 1.5f;
+constexpr std::size_t standardChecks = 8;
 // A word the lexicon lists with the very keys typed.
-constexpr float listedCost = -3.0f;
+constexpr float listedCost = -1.5f;
+// A phrase listed with the very keys typed: a set way of writing it (inchallah).
+constexpr float listedPhraseCost = -3.0f;
+// A name's article left out of its Latin spelling.
+constexpr float omittedArticleCost = 0.6f;
+// A name typed without its capital, when its article is left out too.
+constexpr float lowerNameCost = 0.8f;
 
 char16_t lower(char16_t c)
 {
@@ -373,7 +401,11 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         const bool last = at + rule.keys.size() == n;
         if ((rule.where == Where::End && !last) || (rule.where == Where::Middle && (at == 0 || last)))
             continue;
-        units.add(rule.keys.size(), rule.arabic, rule.cost);
+        // Two vowels typed together are a long vowel or a diphthong (ee, ou, ei), not two
+        // short ones.
+        const bool twice = rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
+                           ((at + 1 < n && isVowelKey(keys[at + 1])) || (at > 0 && isVowelKey(keys[at - 1])));
+        units.add(rule.keys.size(), rule.arabic, rule.cost + (twice ? vowelTwiceCost : 0.0f));
         if (rule.keys.size() == 1 && rule.arabic == cell)
             ruleGivesCell = true;
     }
@@ -400,7 +432,10 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         const std::u16string_view written = at > 0 && lower(keys[0]) == u'l' ? lam : article;
         if (at + 1 < n && lower(keys[at + 1]) == u'l') {
             const bool hyphen = at + 2 < n && keys[at + 2] == u'-';
-            units.add(hyphen ? 3 : 2, written, articleCost);
+            const std::size_t end = at + (hyphen ? 3 : 2);
+            // No word after the article is a single letter (kalb is no ك ال ب).
+            if (n - end >= 2 || (at == 0 && end == n))
+                units.add(end - at, written, articleCost);
         }
         for (std::u16string_view sun : sunLetterKeys) {
             const std::size_t after = at + 1 + sun.size();
@@ -409,8 +444,8 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
                 continue;
             if (matchesAt(keys, again, sun))
                 units.add(again - at, written, sunTwiceArticleCost);
-            else if (sun != u"l" && at == 0 && at + 2 < n)
-                units.add(1, written, sunOnceArticleCost); // the sun letter itself comes next
+            else if (sun != u"l" && at == 0 && after < n && isVowelKey(keys[after]))
+                units.add(1, written, sunOnceArticleCost); // the sun letter itself, then its vowel, come next
         }
     }
     if (at == 0 && lower(key) == u'l' && n >= 3 && !isLatinVowelOrHyphen(keys[1]) && lower(keys[1]) != u'l')
@@ -574,6 +609,30 @@ constexpr std::u16string_view cliticsAfter[] = {
     u"\u064A",             // ي
     u"\u0646\u064A",       // ني
 };
+// Before a present-tense verb (which starts with ي ت ن or أ): b- (Egypt, the Levant),
+// ha-, 7a- (the future), ka-, ta- (Morocco), gha- (the Moroccan future).
+struct VerbPrefix {
+    std::u16string_view text;
+    float cost; // besides cliticCost
+};
+constexpr VerbPrefix verbPrefixes[] = {
+    {u"\u0628", 0.0f},       // ب
+    {u"\u0647", 0.0f},       // ه
+    {u"\u062D", 0.0f},       // ح
+    {u"\u0643", 0.0f},       // ك
+    {u"\u062A", 0.0f},       // ت
+    {u"\u063A\u0627", 0.0f}, // غا
+    {u"\u063A", 0.0f},       // غ
+    // ka-, ta- are mostly written without their vowel (كنقول، تنمشي)
+    {u"\u0643\u0627", 0.3f}, // كا
+    {u"\u062A\u0627", 0.3f}, // تا
+};
+constexpr std::u16string_view presentTenseLetters = u"\u064A\u062A\u0646\u0623\u0627"; // ي ت ن أ ا
+constexpr std::u16string_view pluralEndings[] = {
+    u"\u0627\u062A", // ات
+    u"\u0648\u0646", // ون
+    u"\u064A\u0646", // ين
+};
 constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
 constexpr char16_t negationAfter = u'\u0634';                   // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
@@ -609,6 +668,47 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
         if (const std::uint32_t rank = stemRank(word.substr(0, word.size() - after.size()), true, lexicon, scratch))
             best = std::min(best, pronounCost + rarity(rank));
     }
+    // The sound plurals: معلمون, معلمين from معلم; معلمات from معلم or معلمة.
+    for (std::u16string_view ending : pluralEndings) {
+        if (word.size() < ending.size() + minStemLength || word.substr(word.size() - ending.size()) != ending)
+            continue;
+        const std::u16string_view stem = word.substr(0, word.size() - ending.size());
+        std::uint32_t rank = lexicon.commonRank(stem);
+        if (!rank && ending == pluralEndings[0]) {
+            scratch.assign(stem);
+            scratch += taMarbutaLetter;
+            rank = lexicon.commonRank(scratch);
+        }
+        if (rank)
+            best = std::min(best, pronounCost + rarity(rank));
+    }
+    return best;
+}
+
+// The best reading of the spelling as a present-tense verb with its prefix, or as a word
+// with pronouns after it.
+float withVerbPrefixScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
+{
+    float best = withPronounScore(word, lexicon, scratch);
+    for (const VerbPrefix &verbPrefix : verbPrefixes) {
+        const std::u16string_view prefix = verbPrefix.text;
+        if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix ||
+            presentTenseLetters.find(word[prefix.size()]) == std::u16string_view::npos)
+            continue;
+        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch);
+        if (rest < noStem)
+            best = std::min(best, cliticCost + verbPrefix.cost + rest);
+    }
+    // ha-, b- before the first person swallow its hamza: ha3mel هعمل, from أعمل.
+    for (const VerbPrefix &verbPrefix : verbPrefixes) {
+        const std::u16string_view prefix = verbPrefix.text;
+        if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix)
+            continue;
+        std::u16string firstPerson = u"\u0623"; // أ
+        firstPerson += word.substr(prefix.size());
+        if (const std::uint32_t rank = lexicon.commonRank(firstPerson))
+            best = std::min(best, cliticCost + verbPrefix.cost + rarity(rank));
+    }
     return best;
 }
 
@@ -617,19 +717,24 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
 float cliticScore(std::u16string_view word, const Lexicon &lexicon)
 {
     std::u16string scratch;
-    float best = withPronounScore(word, lexicon, scratch);
+    float best = withVerbPrefixScore(word, lexicon, scratch);
     for (std::u16string_view before : cliticsBefore) {
         if (word.size() < before.size() + minStemLength || word.substr(0, before.size()) != before)
             continue;
-        const float rest = withPronounScore(word.substr(before.size()), lexicon, scratch);
+        const float rest = withVerbPrefixScore(word.substr(before.size()), lexicon, scratch);
         if (rest < noStem)
             best = std::min(best, cliticCost + rest);
     }
-    // The negation around a verb: ما فهمت ش written as one word, مافهمتش.
-    if (word.size() >= negationBefore.size() + minStemLength + 1 &&
-        word.substr(0, negationBefore.size()) == negationBefore && word.back() == negationAfter) {
-        const float rest = withPronounScore(word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1),
-                                            lexicon, scratch);
+    // The negation around a word and its pronoun: ما فهمت ش, ما عند ي ش, written as one
+    // word (مافهمتش, ماعنديش).
+    if (word.size() > negationBefore.size() + 1 && word.substr(0, negationBefore.size()) == negationBefore &&
+        word.back() == negationAfter) {
+        const std::u16string_view inner = word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1);
+        float rest = withVerbPrefixScore(inner, lexicon, scratch);
+        for (std::u16string_view after : cliticsAfter)
+            if (inner.size() >= after.size() + minStemLength && inner.substr(inner.size() - after.size()) == after)
+                rest =
+                    std::min(rest, withVerbPrefixScore(inner.substr(0, inner.size() - after.size()), lexicon, scratch));
         if (rest < noStem)
             best = std::min(best, cliticCost + rest);
     }
@@ -732,6 +837,7 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     };
     std::vector<Ranked> found;
 
+    const bool capital = latinKeys.front() >= u'A' && latinKeys.front() <= u'Z';
     if (isArticleAlone(latinKeys))
         found.push_back({std::u16string(article), -100.0f, found.size()});
     if (latinKeys.size() <= maxSuggestKeys) {
@@ -739,15 +845,38 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         for (char16_t &c : latin)
             c = lower(c);
         for (std::u16string &word : lexicon.listedFor(latin)) {
-            const std::uint32_t rank = lexicon.commonRank(withoutSpaces(word));
-            found.push_back({std::move(word), listedCost + (rank ? rarity(rank) : uncommonWordCost), found.size()});
+            const std::u16string key = withoutSpaces(word);
+            const std::uint32_t rank = lexicon.commonRank(key);
+            const bool isName = lexicon.isName(key);
+            const float name = capital && isName ? capitalNameBonus : 0.0f;
+            const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
+            found.push_back({std::move(word), listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
         }
     }
 
     std::size_t checks = 0;
+    std::u16string withArticle;
     for (Spelling &s : arabicSpellings(table, latinKeys, beamWidth)) {
+        // Names of people and places often carry an article their Latin spelling leaves
+        // out (Masri: المصري, rbat: الرباط).
+        if (s.arabic.size() >= 2 && s.arabic.substr(0, article.size()) != article) {
+            withArticle.assign(article);
+            withArticle += s.arabic;
+            if (const std::uint32_t rank = lexicon.commonRank(withArticle)) {
+                // So do phrases said without it (salamou3alaykoum: السلام عليكم).
+                std::u16string shown = lexicon.shownAs(withArticle);
+                if (shown != withArticle)
+                    found.push_back({std::move(shown), s.cost + omittedArticleCost + rarity(rank), found.size()});
+                else if (lexicon.isName(withArticle))
+                    found.push_back(
+                        {std::move(shown),
+                         s.cost + omittedArticleCost + rarity(rank) + (capital ? -capitalNameBonus : lowerNameCost),
+                         found.size()});
+            }
+        }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
-            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank), found.size()});
+            const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;
+            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
             found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {
@@ -758,9 +887,22 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     }
     // Equal scores keep the spelling order (std::stable_sort would do, but its buffer
     // trips AddressSanitizer's new/delete check with libstdc++ 12).
-    std::sort(found.begin(), found.end(), [](const Ranked &a, const Ranked &b) {
+    const auto better = [](const Ranked &a, const Ranked &b) {
         return a.score != b.score ? a.score < b.score : a.order < b.order;
-    });
+    };
+    std::sort(found.begin(), found.end(), better);
+    // Among the best, a word the dictionary knows is likelier than a name or a loan
+    // word the counts hold alone.
+    if (standardBonus > 0) {
+        // Only those the bonus may lift to the first place are worth asking about.
+        std::size_t head = 0;
+        while (head < found.size() && head < standardChecks && found[head].score <= found[0].score + standardBonus)
+            ++head;
+        for (std::size_t i = 0; i < head; ++i)
+            if (found[i].word.find(u' ') == std::u16string::npos && lexicon.isWord(found[i].word))
+                found[i].score -= standardBonus;
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(head), better);
+    }
     for (Ranked &r : found) {
         if (words.size() >= max)
             break;

@@ -31,6 +31,8 @@ class Lexicon {
     // The words and phrases listed with exactly these Latin keys (lower case, as a name
     // list writes "casablanca"), best first.
     virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
+    // Whether the word (a phrase without its spaces) is a name of a person or a place.
+    virtual bool isName(std::u16string_view /*word*/) const { return false; }
 };
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
@@ -45,9 +47,12 @@ struct Spelling {
 };
 
 // The likeliest Arabic spellings of the keys, cheapest first, at most `limit`, whether
-// they are words or not. Each key's cell in the table comes first; then the spellings
-// Arabic is commonly typed with in Latin letters (digits, two-letter sounds, short and
-// long vowels, doubled consonants, the apostrophe, the article, the endings). The search
+// they are words or not. A key gives the first character of its cell, as typing does: a
+// cell the user set comes first; a built-in cell common Arabizi does not read the key as
+// (e as ع, g as ع) comes last. Then the spellings Arabic is commonly typed with in Latin
+// letters (digits, 2 as hamza, qaf or alef, g as ج ق غ, two-letter sounds, French
+// spellings, short and long vowels, doubled consonants, the apostrophe, the article as
+// written and as heard, the endings). The search
 // keeps a bounded number of spellings at each key, so its cost grows with the number of
 // keys, never exponentially.
 std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view latinKeys, std::size_t limit);
@@ -58,7 +63,8 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 // cost and how common the word is. A spelling the lexicon does not know may still be a
 // known word with its clitics (و ف ب ل ك and the article before it, the pronouns after
 // it, the negation ما…ش around it): it is ranked by how common the word is. The article
-// alone (al, el) gives ال first. Empty keys give nothing. Cheap enough to call after
+// alone (al, el) gives ال first; keys that start with a capital favour names. Empty keys
+// give nothing. Cheap enough to call after
 // every key.
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);

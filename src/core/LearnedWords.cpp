@@ -92,8 +92,8 @@ std::string LearnedWords::serialize(std::size_t maxBytes) const
         return true;
     };
     for (const auto *item : order) {
-        const auto &[keys, entry] = *item;
-        if (!std::all_of(entry.words.begin(), entry.words.end(), [&](const auto &word) { return fits(keys, word); }))
+        const auto &words = item->second.words;
+        if (!std::all_of(words.begin(), words.end(), [&](const auto &word) { return fits(item->first, word); }))
             break;
     }
     std::string out(header);

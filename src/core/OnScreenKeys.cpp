@@ -31,7 +31,7 @@ constexpr std::array<OnScreenKey, 91> keys = {{
     {12, 1, 555, 4, 47, 21, Append, u"\u00A3", Dark, Text, u"\u00A3", u"Livre sterling"},
     {13, 1, 603, 4, 47, 21, Append, u"\u00A5", Dark, Text, u"\u00A5", u"Yen"},
     {14, 1, 652, 4, 47, 21, Append, u"$", Dark, Text, u"$", u"Dollar"},
-    {15, 1, 701, 4, 23, 21, Clear, u"", Dark, ClearDisc, u"C", u"Effacer"},
+    {15, 1, 701, 4, 23, 21, Clear, u"", Dark, ClearDisc, u"C", u"Effacer (C)"},
 
     // Row 2: digits and signs.
     {16, 2, 4, 29, 47, 45, Append, u"1", LightGrey, Text, u"\u0661", u"1"},

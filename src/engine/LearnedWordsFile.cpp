@@ -84,7 +84,7 @@ std::optional<std::string> LearnedWordsFile::make(Change change)
         change.applyTo(words_);
         return std::nullopt;
     }
-    const FileLock lock(path_, std::chrono::seconds(2));
+    const FileLock lock(path_ + ".lock", std::chrono::seconds(2));
     if (lock.busy())
         return keepForLater("le fichier est verrouillé par un autre programme");
     // The change is made on the file as it is now, with every other program's picks.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 namespace qirvan {
 
@@ -319,6 +320,31 @@ std::string valueText(std::string_view raw)
     return utf8;
 }
 
+// A group's name as written, in the one form the file has always used for it.
+std::string writtenSectionName(std::string_view name)
+{
+    return name.empty() ? "General" : name == "General" ? "%General" : escapedKey(name);
+}
+
+// Whether a value as written reads the same once written back on a line of its own: a
+// quote left open or a backslash at its very end would take the lines after it in.
+bool standsAlone(std::string_view raw)
+{
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\n' || c == '\r')
+            return false;
+        if (c == '"')
+            inQuotes = !inQuotes;
+        if (c != '\\')
+            continue;
+        if (++i == raw.size() || raw[i] == '\n' || raw[i] == '\r')
+            return false; // the backslash escapes the character after it
+    }
+    return !inQuotes;
+}
+
 PreferencesFile::Section &sectionNamed(std::vector<PreferencesFile::Section> &sections, std::string_view name,
                                        std::string_view rawName)
 {
@@ -332,6 +358,31 @@ PreferencesFile::Section &sectionNamed(std::vector<PreferencesFile::Section> &se
 std::string joinKey(std::string_view section, std::string_view name)
 {
     return section.empty() ? std::string(name) : std::string(section) + "/" + std::string(name);
+}
+
+// "a//b/" is "a/b", as the former settings read a key: no empty group, no slash at an end.
+std::string normalizedKey(std::string_view key)
+{
+    std::string out;
+    for (const char c : key)
+        if (c != '/' || (!out.empty() && out.back() != '/'))
+            out += c;
+    if (!out.empty() && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+// The key's name within its group, as it is written under the group's heading.
+std::string_view nameIn(std::string_view section, std::string_view key)
+{
+    return section.empty() ? key : key.substr(std::min(key.size(), section.size() + 1));
+}
+
+// Not "qirvan.ini.lock": the former settings kept a lock file of that name, held another
+// way, and would take ours for a stale one of theirs.
+std::string lockPath(const std::string &path)
+{
+    return path + ".flock";
 }
 
 void printSetAside(const std::string &path, const FileStamp &stamp, const std::optional<std::string> &aside)
@@ -348,7 +399,18 @@ std::vector<PreferencesFile::Section> PreferencesFile::parse(std::string_view by
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     std::vector<Section> sections;
-    Section *current = &sectionNamed(sections, "", "General");
+    // Indexes, so that a file of thousands of lines costs no more than its reading.
+    std::unordered_map<std::string, std::size_t> sectionAt;
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> entryAt;
+    // Names and keys are written back in their one form (as the former settings did), and
+    // values as they were unless that would change what they read.
+    const auto enter = [&](std::string name) {
+        const auto [it, added] = sectionAt.try_emplace(name, sections.size());
+        if (added)
+            sections.push_back({name, writtenSectionName(name), {}});
+        return it->second;
+    };
+    std::size_t current = enter("");
     std::size_t pos = 0, equals = 0;
     std::string_view line;
     while (nextLine(bytes, pos, line, equals)) {
@@ -357,24 +419,25 @@ std::vector<PreferencesFile::Section> PreferencesFile::parse(std::string_view by
             const std::string_view raw =
                 trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
             if (equalsIgnoringCase(raw, "general"))
-                current = &sectionNamed(sections, "", "General");
+                current = enter("");
             else if (equalsIgnoringCase(raw, "%general"))
-                current = &sectionNamed(sections, raw.substr(1), raw);
+                current = enter(std::string(raw.substr(1)));
             else
-                current = &sectionNamed(sections, unescapedKey(raw), raw);
+                current = enter(normalizedKey(unescapedKey(raw)));
             continue;
         }
         if (equals == std::string_view::npos)
             continue;
-        const std::string_view rawKey = trimmed(line.substr(0, equals));
-        const std::string key = joinKey(current->name, unescapedKey(rawKey));
-        const std::string_view rawValue = line.substr(equals + 1);
-        auto &entries = current->entries;
-        const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.key == key; });
-        if (same != entries.end()) // the last one counts
-            same->rawValue = rawValue;
-        else
-            entries.push_back({key, std::string(rawKey), std::string(rawValue)});
+        std::string key = normalizedKey(joinKey(sections[current].name, unescapedKey(trimmed(line.substr(0, equals)))));
+        const std::string name(nameIn(sections[current].name, key));
+        const std::string_view written = line.substr(equals + 1);
+        std::string rawValue = standsAlone(written) ? std::string(written) : escapedValue(valueText(written));
+        auto &entries = sections[current].entries;
+        const auto [it, added] = entryAt.try_emplace(key, current, entries.size());
+        if (added)
+            entries.push_back({std::move(key), escapedKey(name), std::move(rawValue)});
+        else // the last one counts
+            sections[it->second.first].entries[it->second.second].rawValue = std::move(rawValue);
     }
     return sections;
 }
@@ -394,8 +457,9 @@ std::string PreferencesFile::serialize(const std::vector<Section> &sections)
     return out;
 }
 
-std::optional<std::string> PreferencesFile::find(const std::vector<Section> &sections, std::string_view key)
+std::optional<std::string> PreferencesFile::find(const std::vector<Section> &sections, std::string_view givenKey)
 {
+    const std::string key = normalizedKey(givenKey);
     for (const Section &section : sections)
         for (const Entry &entry : section.entries)
             if (entry.key == key)
@@ -403,8 +467,9 @@ std::optional<std::string> PreferencesFile::find(const std::vector<Section> &sec
     return std::nullopt;
 }
 
-void PreferencesFile::set(std::vector<Section> &sections, std::string_view key, std::string_view value)
+void PreferencesFile::set(std::vector<Section> &sections, std::string_view givenKey, std::string_view value)
 {
+    const std::string key = normalizedKey(givenKey);
     for (Section &section : sections)
         for (Entry &entry : section.entries)
             if (entry.key == key) {
@@ -413,10 +478,9 @@ void PreferencesFile::set(std::vector<Section> &sections, std::string_view key, 
             }
     // "group/name" goes under [group]; a key with no group under [General].
     const std::size_t slash = key.find('/');
-    const std::string_view group = slash == key.npos ? std::string_view() : key.substr(0, slash);
-    const std::string_view name = slash == key.npos ? key : key.substr(slash + 1);
-    const std::string rawName = group.empty() ? "General" : group == "General" ? "%General" : escapedKey(group);
-    sectionNamed(sections, group, rawName).entries.push_back({std::string(key), escapedKey(name), escapedValue(value)});
+    const std::string group = slash == key.npos ? std::string() : key.substr(0, slash);
+    sectionNamed(sections, group, writtenSectionName(group))
+        .entries.push_back({key, escapedKey(nameIn(group, key)), escapedValue(value)});
 }
 
 bool PreferencesFile::isOn(std::string_view value)
@@ -428,19 +492,18 @@ PreferencesFile::PreferencesFile(std::string path, WriteCalls calls) : path_(std
 {
     if (path_.empty())
         return;
-    FileRead read = readSharedFile(path_, maxBytes);
-    load(read, true);
+    load(readSharedFile(path_, maxBytes));
 }
 
-void PreferencesFile::load(FileRead &read, bool mayMoveAside)
+void PreferencesFile::load(const FileRead &read)
 {
     sections_ = read.status == FileRead::Status::Read ? parse(read.bytes) : std::vector<Section>{};
     stamp_ = read.stamp;
-    if (read.status != FileRead::Status::TooBig || !mayMoveAside)
+    if (read.status != FileRead::Status::TooBig)
         return;
     // Set aside under the lock, and only the very file that was measured: a program that
     // has just written good preferences in its place keeps them.
-    const FileLock lock(path_, std::chrono::milliseconds(0));
+    const FileLock lock(lockPath(path_), std::chrono::milliseconds(0));
     if (lock.busy() || stampOf(path_) != read.stamp)
         return;
     printSetAside(path_, read.stamp, setAside(path_, "trop-gros"));
@@ -451,8 +514,7 @@ bool PreferencesFile::refresh()
 {
     if (path_.empty() || stampOf(path_) == stamp_)
         return false;
-    FileRead read = readSharedFile(path_, maxBytes);
-    load(read, true);
+    load(readSharedFile(path_, maxBytes));
     return true;
 }
 
@@ -468,7 +530,7 @@ std::optional<std::string> PreferencesFile::setValue(std::string_view key, std::
         set(sections_, key, value);
         return std::nullopt;
     }
-    const FileLock lock(path_, std::chrono::seconds(2));
+    const FileLock lock(lockPath(path_), std::chrono::seconds(2));
     if (lock.busy()) {
         set(sections_, key, value);
         return std::string("le fichier est verrouillé par un autre programme");

@@ -44,8 +44,8 @@ class PreferencesFile {
     // The INI form, on bytes in memory.
     struct Entry {
         std::string key;      // "group/name", decoded
-        std::string rawKey;   // as written in the file
-        std::string rawValue; // as written, escapes and quotes included
+        std::string rawKey;   // as it is written in the file
+        std::string rawValue; // as it is written, escapes and quotes included
     };
     struct Section {
         std::string name; // decoded; "" for keys outside any group
@@ -58,7 +58,7 @@ class PreferencesFile {
     static void set(std::vector<Section> &sections, std::string_view key, std::string_view value);
 
   private:
-    void load(FileRead &read, bool mayMoveAside);
+    void load(const FileRead &read);
 
     std::string path_;
     WriteCalls calls_;

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace qirvan {
@@ -167,9 +170,8 @@ std::optional<std::string> replaceFile(const std::string &path, std::string_view
     return std::nullopt;
 }
 
-FileLock::FileLock(const std::string &sharedPath, std::chrono::milliseconds patience)
+FileLock::FileLock(const std::string &path, std::chrono::milliseconds patience)
 {
-    const std::string path = sharedPath + ".lock";
     makeFolders(folderOf(path));
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     struct stat st {};
@@ -179,23 +181,48 @@ FileLock::FileLock(const std::string &sharedPath, std::chrono::milliseconds pati
     }
     if (fd_ < 0)
         return;
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    auto pause = std::chrono::microseconds(500);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            closeQuietly(fd_);
-            fd_ = -1;
-            return;
-        }
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            busy_ = true;
-            closeQuietly(fd_);
-            fd_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno != EWOULDBLOCK || !waitInTurn(patience)) {
+        busy_ = errno == EWOULDBLOCK;
+        closeQuietly(fd_);
+        fd_ = -1;
     }
+}
+
+// Waits for the lock in the system's queue rather than by trying again now and then: a
+// program that picks word after word would otherwise take the lock back each time before
+// the other tried. The wait is made in a thread of its own, on a copy of the descriptor
+// (the lock belongs to the open file, which both share), so that it can be given up.
+bool FileLock::waitInTurn(std::chrono::milliseconds patience)
+{
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false, locked = false, gaveUp = false;
+    };
+    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    const auto wait = std::make_shared<Wait>();
+    std::thread([wait, copy] {
+        int result;
+        while ((result = ::flock(copy, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        const std::lock_guard guard(wait->mutex);
+        if (wait->gaveUp && result == 0)
+            (void)::flock(copy, LOCK_UN); // too late: no one holds it for us
+        ::close(copy);
+        wait->done = true;
+        wait->locked = result == 0;
+        wait->ended.notify_all();
+    }).detach();
+    std::unique_lock guard(wait->mutex);
+    if (wait->ended.wait_for(guard, patience, [&] { return wait->done; }) && wait->locked)
+        return true;
+    wait->gaveUp = true;
+    errno = wait->done ? EIO : EWOULDBLOCK;
+    return false;
 }
 
 FileLock::~FileLock()
@@ -241,6 +268,8 @@ std::string describeFileError(int error)
         return "un dossier porte ce nom";
     case ENOTDIR:
         return "un fichier est à la place d'un dossier";
+    case ENOENT:
+        return "le dossier n'a pas pu être créé";
     case ENAMETOOLONG:
         return "nom trop long";
     case EMFILE:

@@ -65,12 +65,12 @@ struct WriteCalls {
 // Returns why the file could not be written, in French; nothing when it was.
 std::optional<std::string> replaceFile(const std::string &path, std::string_view bytes, const WriteCalls &calls = {});
 
-// An exclusive lock on a small file beside the shared one (its name + ".lock"), held
-// while the shared file is read, changed and replaced. Waits at most `patience` for
-// another program to let go.
+// An exclusive lock (flock) on a small file beside the shared one, held while the shared
+// file is read, changed and replaced. Waits at most `patience` for another program to
+// let go.
 class FileLock {
   public:
-    FileLock(const std::string &sharedPath, std::chrono::milliseconds patience);
+    FileLock(const std::string &lockPath, std::chrono::milliseconds patience);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
@@ -79,6 +79,8 @@ class FileLock {
     bool busy() const { return busy_; }
 
   private:
+    bool waitInTurn(std::chrono::milliseconds patience);
+
     int fd_ = -1;
     bool busy_ = false;
 };

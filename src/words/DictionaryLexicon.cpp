@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -30,8 +31,8 @@ const fs::path debianDictionary = "/usr/share/hunspell/ar";
 // a dialect word of weight 1 is about as common as the 300th subtitle word, 2 as the
 // 2,000th, 3 as the 10,000th.
 constexpr double dialectPerMillion[] = {300.0, 40.0, 8.0};
-constexpr double namePerMillion = 10.0;
-constexpr double placePerMillion = 10.0;
+constexpr double namePerMillion = 20.0;
+constexpr double placePerMillion = 20.0;
 constexpr double phrasePerMillion = 40.0;
 // The Levantine texts are few and loosely spelled (اكل for أكل): they only add the words
 // the subtitles lack, and weigh less.
@@ -211,12 +212,14 @@ class Frequencies {
     // One entry of a hand-written list: a word or a phrase, and the Latin spellings it is
     // listed with.
     void addEntry(std::string_view arabic, double perMillion, std::string_view latinList, Map<std::u16string> &phrases,
-                  Map<std::vector<std::u16string>> &listed)
+                  Map<std::vector<std::u16string>> &listed, Map<bool> *names = nullptr)
     {
         const std::u16string shown = decodeUtf8(trimmed(arabic));
         std::u16string key = withoutSpaces(shown);
         if (!isArabicWord(key))
             return;
+        if (names)
+            names->try_emplace(key, true);
         if (key != shown)
             phrases.try_emplace(key, shown);
         raise(key, perMillion);
@@ -274,7 +277,7 @@ class Frequencies {
 
 // The hand-written lists; each is optional, and a line that does not fit is skipped.
 void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16string> &phrases,
-                 Map<std::vector<std::u16string>> &listed)
+                 Map<std::vector<std::u16string>> &listed, Map<bool> &names)
 {
     const auto each = [&](const char *name, auto &&entry) {
         if (const auto text = readFile(dir / name))
@@ -292,10 +295,10 @@ void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16stri
         frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed);
     });
     each("names.tsv", [&](const std::vector<std::string_view> &f) {
-        frequencies.addEntry(f[0], namePerMillion, f.size() > 2 ? f[2] : std::string_view(), phrases, listed);
+        frequencies.addEntry(f[0], namePerMillion, f.size() > 2 ? f[2] : std::string_view(), phrases, listed, &names);
     });
     each("places.tsv", [&](const std::vector<std::string_view> &f) {
-        frequencies.addEntry(f[0], placePerMillion, f.size() > 3 ? f[3] : std::string_view(), phrases, listed);
+        frequencies.addEntry(f[0], placePerMillion, f.size() > 3 ? f[3] : std::string_view(), phrases, listed, &names);
     });
     each("phrases.tsv", [&](const std::vector<std::string_view> &f) {
         frequencies.addEntry(f[0], phrasePerMillion, f.size() > 1 ? f[1] : std::string_view(), phrases, listed);
@@ -327,7 +330,7 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
         if (const auto levantine = readFile(paths.levantineWords))
             frequencies.addCounts(*levantine, levantineWeight, true);
     if (!paths.lexiconDir.empty())
-        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_);
+        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_, lexicon->names_);
     frequencies.demoteLooseSpellings();
     frequencies.rank(lexicon->ranks_);
     for (auto &[latin, words] : lexicon->listed_)
@@ -357,6 +360,11 @@ std::u16string DictionaryLexicon::shownAs(std::u16string_view word) const
 {
     const auto it = phrases_.find(word);
     return it == phrases_.end() ? std::u16string(word) : it->second;
+}
+
+bool DictionaryLexicon::isName(std::u16string_view word) const
+{
+    return names_.find(word) != names_.end();
 }
 
 std::vector<std::u16string> DictionaryLexicon::listedFor(std::u16string_view latin) const

@@ -5,12 +5,11 @@
 #include "Links.h"
 #include "Picture.h"
 #include "Preferences.h"
-#include "PreferencesFile.h"
-#include "UserFolders.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -59,6 +58,7 @@ class ConfigWindowTest : public WindowsFixture {
   protected:
     void SetUp() override
     {
+        setPreference(preferenceKeys::keyboardFileFolder, QString()); // no folder used yet
         WindowsFixture::SetUp();
         QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
@@ -420,7 +420,7 @@ TEST_F(ConfigWindowTest, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing
     EXPECT_EQ(again.readAll(), QByteArray("seize\r\n10\r\n")) << "an existing file is never overwritten";
 }
 
-TEST_F(ConfigWindowTest, SavingCutsLongCellsInTheGridAndAddsNoExtension)
+TEST_F(ConfigWindowTest, SavingCutsLongCellsInTheGridAndAddsTheExtensionToABareName)
 {
     select(1, 0);
     typeText(grid(), QStringLiteral("سش"));
@@ -435,13 +435,62 @@ TEST_F(ConfigWindowTest, SavingCutsLongCellsInTheGridAndAddsNoExtension)
                                              QStringLiteral("Tous les fichiers")}));
     EXPECT_EQ(seen.nameFilter, seen.nameFilters.value(0));
     EXPECT_FALSE(seen.confirmsOverwrite);
-    EXPECT_TRUE(seen.defaultSuffix.isEmpty());
+    EXPECT_EQ(seen.defaultSuffix, QStringLiteral("clav"));
 
     EXPECT_EQ(shown(1, 0), QStringLiteral("س")) << "the grid shows the cut cell";
     EXPECT_EQ(table().cell(1, 0), u"س");
-    EXPECT_TRUE(QFile::exists(path)) << "saved under the name as typed";
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".clav")));
-    EXPECT_EQ(QFile(path).size(), 531);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".clav"))) << "a bare name gets the extension";
+    EXPECT_EQ(QFile(path + QStringLiteral(".clav")).size(), 531);
+}
+
+TEST_F(ConfigWindowTest, ANameWithASuffixIsKeptAndABareNameOfAnExistingFileIsRefused)
+{
+    struct Case {
+        QString typed;
+        QString written;
+        bool refused;
+    };
+    const Case cases[] = {
+        {QStringLiteral("mon.kbd"), QStringLiteral("mon.kbd"), false},
+        {QStringLiteral("autre.clav"), QStringLiteral("autre.clav"), false},
+        {QStringLiteral("autre"), QStringLiteral("autre.clav"), true}, // autre.clav is there now
+    };
+    for (const Case &c : cases) {
+        errorBoxes.clear();
+        withNextFileDialog(configWindow()->SpeedButton3, typeName(dir.filePath(c.typed)));
+        EXPECT_EQ(errorBoxes.size(), c.refused ? 1u : 0u) << c.typed.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.written))) << c.typed.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"autre.clav", "mon.kbd"}));
+}
+
+TEST_F(ConfigWindowTest, BothDialogsStartInTheFolderUsedLastEvenAfterARestart)
+{
+    QTemporaryDir other;
+    const QString saved = other.filePath(QStringLiteral("a.clav"));
+    withNextFileDialog(configWindow()->SpeedButton3, typeName(saved));
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton2, cancel).directory, other.path());
+    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton3, cancel).directory, other.path());
+
+    // Opening from another folder makes that one the folder used last.
+    const QString opened = dir.filePath(QStringLiteral("b.clav"));
+    ASSERT_TRUE(QFile::copy(saved, opened));
+    withNextFileDialog(configWindow()->SpeedButton2, typeName(opened));
+    ASSERT_TRUE(errorBoxes.empty());
+
+    newRun();
+    mainWindow()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
+    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
+    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton3, cancel).directory, dir.path());
+
+    // A folder that has gone since: the first-run folder again.
+    setPreference(preferenceKeys::keyboardFileFolder, other.filePath(QStringLiteral("parti")));
+    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton2, cancel).directory,
+              QCoreApplication::applicationDirPath());
 }
 
 TEST_F(ConfigWindowTest, HeartOpensTheSupportPage)
@@ -487,16 +536,13 @@ TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     ASSERT_TRUE(everywhere->isEnabled());
     QTest::mouseClick(everywhere, Qt::LeftButton);
-    EXPECT_EQ(textPreference(preferenceKeys::keyboardEverywhere), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(preference(preferenceKeys::keyboardEverywhere, QString()), QFileInfo(path).absoluteFilePath());
     EXPECT_FALSE(everywhere->isEnabled()) << "already every application's";
 
-    // A file saved here is the next one offered; the input method reads the name as the
-    // window wrote it, accents and spaces included.
+    // A file saved here is the next one offered, accents and spaces in its name included.
     const QString saved = dir.filePath(QStringLiteral("clavier élargi.clav"));
     withNextFileDialog(configWindow()->SpeedButton3, typeName(saved));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     QTest::mouseClick(everywhere, Qt::LeftButton);
-    EXPECT_EQ(textPreference(preferenceKeys::keyboardEverywhere), QFileInfo(saved).absoluteFilePath());
-    qirvan::PreferencesFile shared(qirvan::preferencesPath(qirvan::userFolders()));
-    EXPECT_EQ(shared.value("keyboard/everywhere"), QFileInfo(saved).absoluteFilePath().toStdString());
+    EXPECT_EQ(preference(preferenceKeys::keyboardEverywhere, QString()), QFileInfo(saved).absoluteFilePath());
 }

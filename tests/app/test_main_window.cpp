@@ -4,15 +4,22 @@
 #include "qirvan/BuildSettings.h"
 
 #include "Error.h"
+#include "OnScreenKeys.h"
+#include "Picture.h"
 #include "Placement.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 using MainWindowTest = WindowsFixture;
 
@@ -373,4 +380,132 @@ TEST_F(MainWindowTest, TextTypedOnTheWrongLayoutIsConvertedAsOneUndoStep)
     toArabic->trigger();
     EXPECT_EQ(text(), QStringLiteral("سلام"));
     EXPECT_EQ(memo()->document()->availableUndoSteps(), steps);
+}
+
+TEST(WindowPlacement, AScreenTooSmallForTheDesignedSizeScalesTheWindowDown)
+{
+    struct Case {
+        QRect screen; // available, in the program's pixels
+        qreal scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 1024}, 1.0},        // as designed
+        {{0, 0, 1024, 600}, 1.0},         // just room for the title bar
+        {{0, 0, 960, 540}, 508.0 / 552},  // 1920 × 1080 at 200 %: the height decides
+        {{0, 0, 800, 600}, 800.0 / 835},  // the width decides
+        {{0, 30, 853, 450}, 418.0 / 552}, // 1280 × 720 at 150 %, under a panel
+        {{0, 0, 3840, 2160}, 1.0},        // never larger than designed
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(fittingScale({835, 552}, c.screen, 32), c.scale)
+            << c.screen.width() << "x" << c.screen.height();
+    EXPECT_EQ(fittingScale({835, 552}, QRect(), 32), 1.0) << "no screen: as designed";
+}
+
+namespace {
+
+// The keys in the order Ctrl+Tab reaches them: rows top to bottom, each from the right,
+// the two keys of a column of the last row top first.
+std::vector<int> keysInReadingOrder()
+{
+    std::vector<int> order;
+    for (int row : {1, 2, 3, 4, 5}) {
+        std::vector<const qirvan::OnScreenKey *> keys;
+        for (const qirvan::OnScreenKey &k : qirvan::onScreenKeys())
+            if (k.row == row)
+                keys.push_back(&k);
+        std::sort(keys.begin(), keys.end(), [](auto *a, auto *b) { return a->left > b->left; });
+        for (auto *k : keys)
+            order.push_back(k->number);
+    }
+    for (int n : {90, 91, 88, 89, 86, 87, 84, 85, 82, 83, 81, 80, 79, 78, 77, 76})
+        order.push_back(n);
+    return order;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, CtrlTabWalksEveryControlAndEscapeComesBackToTheText)
+{
+    MainWindow *w = mainWindow();
+    std::vector<QWidget *> expected = {w->SpeedButton102, w->SpeedButton104, w->BtnActive,      w->BitBtn1,
+                                       w->Image4,         w->SpeedButton103, w->SpeedButton92,  w->SpeedButton94,
+                                       w->SpeedButton93,  w->SpeedButton95,  w->SpeedButton96,  w->SpeedButton97,
+                                       w->SpeedButton98,  w->SpeedButton99,  w->SpeedButton100, w->SpeedButton101};
+    for (int n : keysInReadingOrder())
+        expected.push_back(w->keys->button(n));
+    for (QWidget *c : {static_cast<QWidget *>(w->Image5), static_cast<QWidget *>(w->SpeedButton107),
+                       static_cast<QWidget *>(w->SpeedButton106), static_cast<QWidget *>(w->SpeedButton105)})
+        expected.push_back(c);
+    expected.push_back(memo());
+    ASSERT_EQ(expected.size(), 16u + 91u + 4u + 1u);
+
+    auto *frame = w->findChild<QWidget *>(QStringLiteral("focusFrame"));
+    ASSERT_NE(frame, nullptr);
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        if (next == memo()) {
+            EXPECT_FALSE(frame->isVisible()) << "the caret shows the focus in the text";
+            continue;
+        }
+        // The frame stands round the control, above everything.
+        EXPECT_TRUE(frame->isVisible()) << next->objectName().toStdString();
+        EXPECT_TRUE(frame->geometry().contains(QRect(next->mapTo(w, QPoint(0, 0)), next->size())))
+            << next->objectName().toStdString();
+    }
+    QTest::keyClick(memo(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->SpeedButton105) << "Ctrl+Shift+Tab goes back";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->SpeedButton106);
+
+    // The frame can be seen: orange on its edge.
+    QApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    const QColor edge = shot.pixelColor(frame->geometry().center().x(), frame->geometry().top() + 1);
+    EXPECT_TRUE(edge.red() > 200 && edge.green() > 120 && edge.blue() < 90) << edge.name().toStdString();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(memo()->hasFocus());
+    EXPECT_FALSE(frame->isVisible());
+    // Plain Tab in the text still types a tab.
+    session().setTransliterating(false);
+    QTest::keyClick(memo(), Qt::Key_Tab);
+    EXPECT_EQ(text(), QStringLiteral("\t"));
+}
+
+TEST_F(MainWindowTest, SpaceOrEnterPressesTheFocusedControlAndAClickLeavesTheFocusInTheText)
+{
+    MainWindow *w = mainWindow();
+    w->keys->button(42)->setFocus(Qt::TabFocusReason); // ب
+    QTest::keyClick(w->keys->button(42), Qt::Key_Space);
+    QTest::keyClick(w->keys->button(42), Qt::Key_Return);
+    EXPECT_EQ(text(), QStringLiteral("بب"));
+    EXPECT_EQ(QApplication::focusWidget(), w->keys->button(42)) << "the focus stays on the key for the next press";
+
+    const std::pair<QWidget *, const char *> links[] = {{w->SpeedButton95, "translate"},
+                                                        {w->Image4, "soutenir"},
+                                                        {w->Image5, "Qirvan-co"},
+                                                        {w->SpeedButton106, "radio"}};
+    for (const auto &[control, part] : links) {
+        for (int key : {Qt::Key_Space, Qt::Key_Enter}) {
+            openedLinks.clear();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            ASSERT_EQ(openedLinks.size(), 1u) << control->objectName().toStdString() << " " << key;
+            EXPECT_TRUE(openedLinks[0].contains(QLatin1String(part))) << openedLinks[0].toStdString();
+        }
+    }
+
+    w->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->BitBtn1, Qt::Key_Return);
+    EXPECT_FALSE(session().transliterating()) << "the power button switches Ta3reeb off";
+    EXPECT_TRUE(memo()->hasFocus()) << "and gives the focus to the text, as a click does";
+
+    // A click on any control leaves the focus where it was.
+    memo()->setFocus();
+    QTest::mouseClick(w->keys->button(43), Qt::LeftButton);
+    QTest::mouseClick(w->SpeedButton104, Qt::LeftButton);
+    w->activateWindow();
+    EXPECT_TRUE(memo()->hasFocus());
 }

@@ -113,7 +113,7 @@ TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
         EXPECT_EQ(button->geometry(), QRect(k.left, k.top, k.width, k.height)) << k.number;
         EXPECT_GT(mainWindow()->Panel2->children().indexOf(button), pictureIndex)
             << k.number << " lies over the picture";
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << k.number;
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << k.number << ": the keyboard reaches it, a click does not";
         EXPECT_FALSE(button->autoRepeat()) << k.number;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << k.number;
         EXPECT_TRUE(button->isVisible() && button->isEnabled()) << k.number;

@@ -99,12 +99,13 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->parentWidget(), c.panel) << c.name;
         EXPECT_EQ(w->geometry(), c.place) << c.name;
-        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << c.name;
+        EXPECT_EQ(w->focusPolicy(), Qt::TabFocus) << c.name << ": the keyboard reaches it, a click does not";
         EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << c.name;
         openedLinks.clear();
         click(c.name);
         ASSERT_EQ(openedLinks.size(), 1u) << c.name;
         EXPECT_EQ(openedLinks[0], c.url) << c.name;
+        EXPECT_TRUE(memo()->hasFocus()) << c.name << ": the focus stays in the text";
         click(c.name);
         EXPECT_EQ(openedLinks.size(), 2u) << c.name << ": a second click opens it again";
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class TestLexicon : public qirvan::Lexicon {
         const auto it = listed.find(std::u16string(latin));
         return it == listed.end() ? std::vector<std::u16string>() : it->second;
     }
+    bool isName(std::u16string_view word) const override { return names.count(std::u16string(word)) > 0; }
+    std::set<std::u16string> names;
     std::map<std::u16string, std::u16string> phrases;             // without spaces: with them
     std::map<std::u16string, std::vector<std::u16string>> listed; // Latin: words
     bool isWord(std::u16string_view word) const override
@@ -148,9 +151,24 @@ struct CliticCase {
 
 // Clitics and the negation are read off a known word, whatever the whole spelling.
 const CliticCase cliticCases[] = {
-    {u"darsha", u"درس", u"درسها"},       {u"bintha", u"بنت", u"بنتها"},       {u"bento", u"بنت", u"بنته"},
-    {u"wkitabhom", u"كتاب", u"وكتابهم"}, {u"bilbab", u"باب", u"بالباب"},      {u"madrasatna", u"مدرسة", u"مدرستنا"},
-    {u"3andek", u"عند", u"عندك"},        {u"mafhemtch", u"فهمت", u"مافهمتش"}, {u"ma3andich", u"عند", u"ماعنديش"},
+    {u"darsha", u"درس", u"درسها"},
+    {u"bintha", u"بنت", u"بنتها"},
+    {u"bento", u"بنت", u"بنته"},
+    {u"wkitabhom", u"كتاب", u"وكتابهم"},
+    {u"bilbab", u"باب", u"بالباب"},
+    {u"madrasatna", u"مدرسة", u"مدرستنا"},
+    {u"3andek", u"عند", u"عندك"},
+    {u"mafhemtch", u"فهمت", u"مافهمتش"},
+    {u"ma3andich", u"عند", u"ماعنديش"},
+    // verb prefixes before a present-tense verb; ha- swallows the first person's hamza
+    {u"katfhem", u"تفهم", u"كتفهم"},
+    {u"tanmchi", u"نمشي", u"تنمشي"},
+    {u"bya3mel", u"يعمل", u"بيعمل"},
+    {u"ha3mel", u"أعمل", u"هعمل"},
+    // sound plurals read off the singular
+    {u"mu3allimun", u"معلم", u"معلمون"},
+    {u"7ayawanat", u"حيوان", u"حيوانات"},
+    {u"sayyaraat", u"سيارة", u"سيارات"},
 };
 
 } // namespace
@@ -179,6 +197,10 @@ TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
         ASSERT_FALSE(words.empty()) << keys;
         EXPECT_EQ(words.front(), c.first) << keys;
     }
+    // No hamza seat inside a word, even one the dictionary would take (كإ: "like indeed").
+    for (const auto &word :
+         suggestWords(table, u"kitabina", TestLexicon({{u"كتبنا", 100}}, {u"كإتبينا", u"كإتبنا"}), nullptr))
+        EXPECT_EQ(word.find(u"كإ"), std::u16string::npos);
     // A clitic and nothing else is no word.
     EXPECT_TRUE(suggestWords(table, u"wha", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
 }
@@ -199,6 +221,28 @@ TEST(ArabiziWords, TheArticleAloneAndPhrases)
     EXPECT_EQ(suggestWords(table, u"bismillah", lexicon, nullptr).front(), u"بسم الله");
     EXPECT_EQ(suggestWords(table, u"Inchallah", lexicon, nullptr).front(), u"إن شاء الله");
     EXPECT_EQ(suggestWords(table, u"casablanca", lexicon, nullptr), std::vector<std::u16string>{u"الدار البيضاء"});
+}
+
+TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
+{
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"سامي", 100},
+                         {u"سام", 100},
+                         {u"المصري", 100},
+                         {u"مصري", 90},
+                         {u"الرباط", 100},
+                         {u"ربط", 100},
+                         {u"السلامعليكم", 100}});
+    lexicon.names = {u"سامي", u"المصري", u"الرباط"};
+    lexicon.phrases = {{u"السلامعليكم", u"السلام عليكم"}};
+    // Typed with a capital, the name beats the word the keys spell as well.
+    EXPECT_EQ(suggestWords(table, u"Sami", lexicon, nullptr).front(), u"سامي");
+    EXPECT_EQ(suggestWords(table, u"Masri", lexicon, nullptr).front(), u"المصري");
+    EXPECT_EQ(suggestWords(table, u"masri", lexicon, nullptr).front(), u"مصري");
+    // The article a name's Latin spelling leaves out, or a phrase's.
+    const auto rabat = suggestWords(table, u"rbat", lexicon, nullptr);
+    EXPECT_NE(std::find(rabat.begin(), rabat.end(), u"الرباط"), rabat.end());
+    EXPECT_EQ(suggestWords(table, u"salamu3alaykum", lexicon, nullptr).front(), u"السلام عليكم");
 }
 
 TEST(ArabiziWords, AKeyGivesItsCellsFirstCharacterAsTypingDoes)

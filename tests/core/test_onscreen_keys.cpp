@@ -56,6 +56,8 @@ TEST(OnScreenKeys, EightySixTextKeysAndFiveEditingKeys)
     EXPECT_EQ(byAction[KeyAction::Return], std::vector<int>{59});
     EXPECT_EQ(byAction[KeyAction::Clear], (std::vector<int>{15, 30}));
     EXPECT_EQ(byAction[KeyAction::SelectAll], std::vector<int>{75});
+    // Two clear keys: a screen reader must tell them apart.
+    EXPECT_NE(key(15).name, key(30).name);
 }
 
 TEST(OnScreenKeys, KeysLieInsideThePanelBevelWithoutOverlapping)

@@ -14,14 +14,14 @@ qirvan_click_in "$config" 113 22  # "Enregistrer le clavier", SpeedButton3 at 8,
 dialog=$(qirvan_wait_window '^Enregistrer sous$')
 sleep 0.5
 xdotool mousemove --window "$dialog" 200 100 windowfocus --sync "$dialog"
-target="$work/defaut"             # no extension: none may be added
-xdotool type --delay 20 "$target"
+target="$work/defaut.clav"        # typed without its extension, which is added
+xdotool type --delay 20 "${target%.clav}"
 sleep 0.3
 xdotool key Return
 
 for _ in $(seq 50); do [ -s "$target" ] && break; sleep 0.1; done
 [ -f "$target" ] || { ls -la "$work" >&2; fail "nothing saved at $target"; }
-[ ! -e "$target.clav" ] || fail "an extension was added"
+[ ! -e "${target%.clav}" ] || fail "saved without the extension"
 
 # The default table, column by column, each cell on its own CR LF line.
 {

@@ -114,6 +114,22 @@ TEST(PreferencesFile, ReadsAHandWrittenFileAsBefore)
         EXPECT_EQ(PreferencesFile::isOn(value), on) << value;
 }
 
+// Found by fuzzing: a quote left open, a backslash at the end or a key ending in "/"
+// would take in the lines written after them.
+TEST(PreferencesFile, WhatAHandWrittenFileLeftOpenDoesNotSwallowTheNextLines)
+{
+    for (const std::string file : {"[s]\nk=\"open", "[s]\nk=end\\", "[s]\nk/=v", "[s]\nk=\"two\nlines\""}) {
+        SCOPED_TRACE(file);
+        auto sections = PreferencesFile::parse(file);
+        const auto before = PreferencesFile::find(sections, "s/k");
+        EXPECT_TRUE(before.has_value());
+        PreferencesFile::set(sections, "t/x", "1");
+        const auto again = PreferencesFile::parse(PreferencesFile::serialize(sections));
+        EXPECT_EQ(PreferencesFile::find(again, "t/x"), "1");
+        EXPECT_EQ(PreferencesFile::find(again, "s/k"), before);
+    }
+}
+
 TEST(PreferencesFile, AChangeKeepsEverythingElseAndWhatAnotherProgramWrote)
 {
     TempFolder folder;

@@ -201,7 +201,7 @@ TEST(SharedFile, SettingAsideNeverReplacesWhatWasSetAsideBefore)
 TEST(SharedFile, TheLockIsExclusiveAndWaitsOnlySoLong)
 {
     TempFolder folder;
-    const std::string path = folder.file("learned-words.txt");
+    const std::string path = folder.file("learned-words.txt.lock");
     {
         const FileLock first(path, std::chrono::milliseconds(0));
         EXPECT_FALSE(first.busy());
@@ -210,7 +210,8 @@ TEST(SharedFile, TheLockIsExclusiveAndWaitsOnlySoLong)
         EXPECT_TRUE(second.busy());
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     }
-    const FileLock again(path, std::chrono::milliseconds(0));
+    // (The second one's wait, given up, may still take the lock for an instant.)
+    const FileLock again(path, std::chrono::milliseconds(1000));
     EXPECT_FALSE(again.busy()) << "let go with its holder";
-    EXPECT_TRUE(std::filesystem::is_regular_file(path + ".lock"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }

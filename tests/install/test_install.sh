@@ -24,7 +24,7 @@ files=(usr/share/applications/$id.desktop
        usr/share/doc/qirvan/copyright)
 for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
 data_files=(usr/share/icons/hicolor/scalable/apps/$id.svg
-            usr/share/qirvan/words/ar-common.txt usr/share/qirvan/words/ar-subtitles.txt
+            usr/share/qirvan/words/ar-subtitles.txt
             usr/share/qirvan/words/ar-levantine.txt usr/share/qirvan/words/README.md
             usr/share/qirvan/words/LICENSE.frequencywords usr/share/qirvan/words/LICENSE.shami-corpus
             usr/share/qirvan/lexicon/README.md usr/share/qirvan/lexicon/dialects.tsv usr/share/qirvan/lexicon/names.tsv

@@ -37,5 +37,13 @@ if printf 'salam\n' | "$tool" --dictionary "$tmp/none" >"$tmp/out" 2>"$tmp/err";
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "dictionary error: $(cat "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "suggestions printed without a dictionary"
 
+# --text: the whole input as one text; words turn into their first suggestion, the rest
+# (punctuation, spaces, line breaks, numbers, Arabic, words with no suggestion) stays.
+printf 'salam, marhaba!\n\n  2024 shukran xqxqxq \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7' | "$tool" --text >"$tmp/text"
+printf 'سلام, مرحبا!\n\n  2024 شكرا xqxqxq مرحبا' >"$tmp/want"
+cmp -s "$tmp/text" "$tmp/want" || fail "--text: $(cat "$tmp/text")"
+[ -z "$(printf '' | "$tool" --text)" ] || fail "--text: nothing in, nothing out"
+
 "$tool" --help | grep -q -- '--table' || fail "--help"
+"$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"

@@ -471,7 +471,7 @@ KeyButton::KeyButton(const OnScreenKey &key, QWidget *parent) : QAbstractButton(
 {
     setObjectName(QStringLiteral("SpeedButton%1").arg(key.number));
     setAccessibleName(QString::fromUtf16(key.name.data(), qsizetype(key.name.size())));
-    setFocusPolicy(Qt::NoFocus); // a click leaves the focus in the text
+    setFocusPolicy(Qt::TabFocus); // the keyboard reaches it; a click leaves the focus in the text
     setAutoRepeat(false);
     setCheckable(false);
     setAttribute(Qt::WA_Hover); // repaint on enter and leave for the hover frame
@@ -495,5 +495,11 @@ void KeyButton::setLatinHint(const QString &keys)
 void KeyButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintKeyFace(p, rect(), key_, {underMouse(), isDown()}, latinHint_);
+    // A window scaled down to fit its screen draws the designed face smaller, fonts and all.
+    QRectF face = rect();
+    if (size() != QSize(key_.width, key_.height)) {
+        p.scale(qreal(width()) / key_.width, qreal(height()) / key_.height);
+        face = QRectF(0, 0, key_.width, key_.height);
+    }
+    paintKeyFace(p, face, key_, {underMouse(), isDown()}, latinHint_);
 }

@@ -22,7 +22,7 @@ void paintKeyFace(QPainter &painter, const QRectF &rect, const qirvan::OnScreenK
                   const QString &latinHint = {});
 
 // One flat on-screen key: no frame at rest, a frame under the pointer, a pressed look
-// while held. It never takes the focus and acts once, on release.
+// while held. It takes the focus from the keyboard only and acts once, on release.
 class KeyButton : public QAbstractButton {
     Q_OBJECT
   public:

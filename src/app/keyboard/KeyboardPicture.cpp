@@ -15,6 +15,13 @@ KeyboardPicture::KeyboardPicture(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
+void KeyboardPicture::setScale(qreal scale)
+{
+    scale_ = scale;
+    cache_ = QPixmap();
+    update();
+}
+
 void KeyboardPicture::render(qreal devicePixelRatio)
 {
     cache_ = QPixmap(size() * devicePixelRatio);
@@ -31,6 +38,8 @@ void KeyboardPicture::render(qreal devicePixelRatio)
 
     // Keys are placed in the panel; this picture starts inside its bevel.
     p.translate(-pos());
+    if (scale_ != 1)
+        p.scale(scale_, scale_);
     for (const qirvan::OnScreenKey &key : qirvan::onScreenKeys()) {
         const QRectF r(key.left, key.top, key.width, key.height);
         // A soft shadow under each key lifts it off the case.

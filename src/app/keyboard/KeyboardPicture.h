@@ -11,6 +11,8 @@ class KeyboardPicture : public QWidget {
     Q_OBJECT
   public:
     explicit KeyboardPicture(QWidget *parent = nullptr);
+    // The keys' places and sizes are the designed ones times this.
+    void setScale(qreal scale);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -19,4 +21,5 @@ class KeyboardPicture : public QWidget {
     void render(qreal devicePixelRatio);
     QPixmap cache_;
     QPoint cachedAt_;
+    qreal scale_ = 1;
 };

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Word suggestions after a key: the Latin word so far (4, 8, 12 and 64 keys) against the
-// real dictionary and common-word list. Loading them is timed once, with the resident
-// memory it adds.
+// real dictionary and word lists. Loading them is timed once, with the resident memory it
+// adds. And a whole Arabizi text of 10,000 words turned into Arabic at once.
+#include "ArabiziText.h"
 #include "ArabiziWords.h"
 #include "DictionaryLexicon.h"
+#include "Utf8.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,5 +97,52 @@ void BM_Suggest(benchmark::State &state)
     state.counters["words"] = static_cast<double>(found);
 }
 BENCHMARK(BM_Suggest)->Arg(4)->Arg(8)->Arg(12)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// The Latin words of the development lists (about a thousand everyday words, Standard
+// and dialect, names and places), drawn so that a few come far more often than the rest,
+// as in any text; sentences of 9 words with punctuation between them.
+std::u16string arabiziText(std::size_t words)
+{
+    std::vector<std::u16string> vocabulary;
+    for (const char *name : {"arabizi-dev.tsv", "dev/msa.tsv", "dev/maghrebi.tsv", "dev/egyptian-levantine.tsv",
+                             "dev/names-places.tsv", "dev/spelling-habits.tsv"}) {
+        std::ifstream list(std::string(QIRVAN_BENCH_DIR "/") + name);
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] != '#')
+                vocabulary.push_back(qirvan::decodeUtf8(line.substr(0, line.find('\t'))));
+    }
+    if (vocabulary.empty())
+        return {};
+    std::u16string text;
+    std::uint32_t seed = 12345;
+    for (std::size_t w = 0; w < words; ++w) {
+        seed = seed * 1664525u + 1013904223u;
+        const double r = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+        text += vocabulary[static_cast<std::size_t>(r * r * static_cast<double>(vocabulary.size()))];
+        text += (w % 9 == 8) ? u". " : u" ";
+    }
+    return text;
+}
+
+void BM_ConvertText(benchmark::State &state)
+{
+    const qirvan::Lexicon *lexicon = sharedLexicon();
+    if (!lexicon) {
+        state.SkipWithError("no dictionary");
+        return;
+    }
+    qirvan::KeyTable table;
+    qirvan::setDefaultLayout(table);
+    const std::u16string text = arabiziText(static_cast<std::size_t>(state.range(0)));
+    if (text.empty()) {
+        state.SkipWithError("no development lists");
+        return;
+    }
+    for (auto _ : state) {
+        const std::u16string arabic = qirvan::convertArabiziText(table, text, *lexicon, nullptr);
+        benchmark::DoNotOptimize(arabic.data());
+    }
+}
+BENCHMARK(BM_ConvertText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
