@@ -323,7 +323,8 @@ std::string valueText(std::string_view raw)
 // A group's name as written, in the one form the file has always used for it.
 std::string writtenSectionName(std::string_view name)
 {
-    return name.empty() ? "General" : name == "General" ? "%General" : escapedKey(name);
+    // A group that is called general in any case would read as no group: it is marked.
+    return name.empty() ? "General" : equalsIgnoringCase(name, "general") ? "%" + std::string(name) : escapedKey(name);
 }
 
 // Whether a value as written reads the same once written back on a line of its own: a

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds, over AT-SPI in a private D-Bus session: a name for every
 # control, the Ta3reeb switch as one toggle whose checked state follows Ctrl+Space, and
-# the word suggestions as a list of words with the highlighted one selected; Shift+Tab
-# moves the selection and sends the focus to the newly highlighted word. (The program
+# the word suggestions as a list of words with the highlighted one selected; Down moves
+# the selection and sends the focus to the newly highlighted word. (The program
 # also sends selection events, which Qt 6.4's bridge does not pass on to AT-SPI.)
 for tool in dbus-run-session dbus-update-activation-environment xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
@@ -49,7 +49,7 @@ echo "$list" | head -n 3
 second=$(echo "$list" | sed -n 2p | cut -f1)
 [ -n "$second" ] || fail "a single word offered"
 
-events=$(a11y events shift+Tab)
+events=$(a11y events Down)
 echo "$events" | grep -q $'^focus:\tlist item\t'"$second"'$' || fail "no focus event for '$second': $events"
-[ "$(a11y words | grep $'\tselected$' | cut -f1)" = "$second" ] || fail "Shift+Tab: '$second' is not the selected word"
+[ "$(a11y words | grep $'\tselected$' | cut -f1)" = "$second" ] || fail "Down: '$second' is not the selected word"
 echo "accessibility: all checks passed"

@@ -214,3 +214,16 @@ TEST(PreferencesFile, APipeAtThePathIsNeitherWaitedForNorReplaced)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
+
+TEST(PreferencesFile, AGroupCalledGeneralInAnyCaseStaysAGroup)
+{
+    using qirvan::PreferencesFile;
+    for (const std::string_view bytes : {"[general/]\nplain=1\n", "[GENERAL/]\nplain=1\n", "[%general]\nplain=1\n"}) {
+        const auto sections = PreferencesFile::parse(bytes);
+        const auto key = PreferencesFile::find(sections, "general/plain") ? "general/plain" : "GENERAL/plain";
+        ASSERT_EQ(PreferencesFile::find(sections, key), "1") << bytes;
+        const auto again = PreferencesFile::parse(PreferencesFile::serialize(sections));
+        EXPECT_EQ(PreferencesFile::find(again, key), "1") << "written and read again: " << bytes;
+        EXPECT_FALSE(PreferencesFile::find(again, "plain")) << bytes;
+    }
+}
