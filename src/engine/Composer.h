@@ -73,7 +73,7 @@ class Composer {
             ChangeLastLetter, // the last character becomes its relative: the word's last letter when
                               // a word is open (Preedit: shown in word()), else the text's last one
             EndWord,          // the word ends as it is; then `then` goes in (may be empty). Preedit
-                              // commits word() + then
+                              // commits the preedit it showed + then (word() is already empty)
             ReplaceWord,      // the word's letters give way to `text`, then `then`, as one undo step;
                               // the word ends. Preedit commits text + then
             DropWord,         // Preedit: the word and its preedit are dropped
