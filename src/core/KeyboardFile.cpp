@@ -114,17 +114,6 @@ class ByteSource {
     std::vector<char> buffer_;
 };
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A count token: optional sign, then decimal digits or $, x, X, 0x, 0X and at most
 // eight significant hexadecimal digits read as 32-bit two's complement.
 std::optional<int32_t> parseCount(std::string_view t)
@@ -150,7 +139,7 @@ std::optional<int32_t> parseCount(std::string_view t)
         uint32_t v = 0;
         int significant = 0;
         for (; i < t.size(); ++i) {
-            const int d = hexDigit(t[i]);
+            const int d = hexDigitValue(t[i]);
             if (d < 0)
                 return std::nullopt;
             if ((significant > 0 || d != 0) && ++significant > 8)

@@ -48,14 +48,6 @@ class FileDescriptor {
     int fd_;
 };
 
-std::string parentFolder(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool isFolder(const std::string &path)
 {
     struct stat st {};
@@ -186,6 +178,14 @@ class TemporaryFile {
 };
 
 } // namespace
+
+std::string parentFolder(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 InputFile::InputFile(const std::string &path) : path_(path)
 {

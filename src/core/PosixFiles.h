@@ -29,6 +29,9 @@ class InputFile {
     int fd_ = -1;
 };
 
+// The folder a path names a file in: "." for a bare name, "/" for a file at the root.
+std::string parentFolder(const std::string &path);
+
 // Hands the bytes to the file; the chunk is emptied.
 using ChunkSink = std::function<void(std::string &chunk)>;
 

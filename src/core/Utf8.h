@@ -17,6 +17,9 @@ std::u16string_view textHead(std::u16string_view text, std::size_t maxUnits);
 // (a lone half stays one unit); empty for an empty text.
 std::u16string_view firstCharacter(std::u16string_view text);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(char c);
+
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD.
 std::u16string decodeUtf8(std::string_view s);
 

@@ -36,17 +36,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The next logical line: a quoted value may run over several lines, a backslash at the
 // end of a line carries on, and a line starting with ';' is a comment. `equals` is the
 // first '=' outside quotes, from the line's start (npos when there is none).
@@ -118,7 +107,7 @@ std::string unescapedKey(std::string_view key)
         char16_t value = 0;
         bool valid = true;
         for (std::size_t d = 0; d < digits; ++d) {
-            const int v = hexValue(key[first + d]);
+            const int v = hexDigitValue(key[first + d]);
             valid = valid && v >= 0;
             value = char16_t(value * 16 + (v < 0 ? 0 : v));
         }
@@ -192,7 +181,7 @@ std::optional<std::u16string> unescapedValue(std::string_view s)
                 const int base = e == 'x' ? 16 : 8;
                 char16_t value = e == 'x' ? 0 : char16_t(e - '0');
                 bool any = e != 'x';
-                for (int v; i < s.size() && (v = hexValue(s[i])) >= 0 && v < base; ++i, any = true)
+                for (int v; i < s.size() && (v = hexDigitValue(s[i])) >= 0 && v < base; ++i, any = true)
                     value = char16_t(value * base + v);
                 if (any)
                     result += value;
@@ -244,7 +233,7 @@ std::string escapedValue(std::string_view value)
         const auto c = static_cast<unsigned char>(ch);
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
-        if (escapeNextIfHex && hexValue(ch) >= 0) {
+        if (escapeNextIfHex && hexDigitValue(ch) >= 0) {
             out += "\\x";
             out += lowerHexDigits[c / 16];
             out += lowerHexDigits[c % 16];

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SharedFile.h"
 
+#include "PosixFiles.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,14 +25,6 @@ FileStamp stampFrom(const struct stat &st)
     return {true, st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
 }
 
-std::string folderOf(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // mkdir -p, private to the user as the desktop's folders are.
 void makeFolders(const std::string &folder)
 {
@@ -38,7 +32,7 @@ void makeFolders(const std::string &folder)
         return;
     if (errno != ENOENT)
         return;
-    makeFolders(folderOf(folder));
+    makeFolders(parentFolder(folder));
     (void)::mkdir(folder.c_str(), 0700);
 }
 
@@ -125,7 +119,7 @@ std::optional<std::string> replaceFile(const std::string &path, std::string_view
         return describeFileError(EISDIR);
     if (exists && !S_ISREG(st.st_mode))
         return std::string("ce n'est pas un fichier ordinaire");
-    makeFolders(folderOf(target));
+    makeFolders(parentFolder(target));
 
     std::string temporary;
     int fd = -1;
@@ -163,7 +157,7 @@ std::optional<std::string> replaceFile(const std::string &path, std::string_view
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail(errno);
     // The new name itself on the disk, so that a crash right now keeps the new file.
-    if (const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    if (const int folder = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         (void)::fsync(folder);
         closeQuietly(folder);
     }
@@ -172,7 +166,7 @@ std::optional<std::string> replaceFile(const std::string &path, std::string_view
 
 FileLock::FileLock(const std::string &path, std::chrono::milliseconds patience)
 {
-    makeFolders(folderOf(path));
+    makeFolders(parentFolder(path));
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
