@@ -70,26 +70,54 @@ FaceText measuredWithQFont(const QString &text, const FaceFont &font)
 // read back from the glyphs' places, and the text takes the QFont way unless they are
 // exactly the font's own advances and no offsets (one run, on the baseline, glyph after
 // glyph). Every face text of the keyboard is such a text.
-bool laidOutRaw(const QString &text, const QRawFont &raw, FaceText &t)
+// One Latin letter, figure or sign alone is its font's glyph for it, with nothing to shape:
+// the glyph run is read from the font's character map, without a text layout.
+bool isPlainLatin(const QString &text, const FaceFont &font)
 {
-    QTextLayout layout(text);
-    layout.setRawFont(raw);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid())
+    if (font.arabic || text.size() != 1)
         return false;
-    line.setLineWidth(1e6);
-    layout.endLayout();
+    const QChar c = text[0];
+    return c.unicode() < 0x250 && c.isPrint() && !c.isSpace() && !c.isMark() && c.category() != QChar::Other_Format;
+}
 
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.front().rawFont() != raw)
+bool laidOutRaw(const QString &text, const FaceFont &font, const QRawFont &raw, FaceText &t)
+{
+    // Spaces, controls and format characters are left to the QFont way, which leaves out
+    // what is not drawn.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isPrint() || c.isSpace(); }))
         return false;
-    QGlyphRun run = runs.front();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    QList<QPointF> positions = run.positions();
+    QGlyphRun run;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    qreal baseline = 0;
+    if (isPlainLatin(text, font)) {
+        glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.size() != 1 || glyphs.front() == 0)
+            return false;
+        positions = {QPointF(0, 0)};
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+    } else {
+        QTextLayout layout(text);
+        layout.setRawFont(raw);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            return false;
+        line.setLineWidth(1e6);
+        layout.endLayout();
+
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs.front().rawFont() != raw)
+            return false;
+        run = runs.front();
+        glyphs = run.glyphIndexes();
+        positions = run.positions();
+        baseline = line.ascent();
+    }
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
     if (glyphs.isEmpty() || positions.size() != glyphs.size() || advances.size() != glyphs.size())
         return false;
@@ -97,7 +125,6 @@ bool laidOutRaw(const QString &text, const QRawFont &raw, FaceText &t)
     qreal width = 0;
     for (const QPointF &advance : advances)
         width += advance.x();
-    const qreal baseline = line.ascent();
     const bool rtl = run.isRightToLeft();
     qreal pen = rtl ? width : 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
@@ -166,7 +193,7 @@ const FaceText &faceText(const QString &text, const FaceFont &font)
         return it->second;
     FaceText t;
     const QRawFont &raw = rawFont(font);
-    if (!raw.isValid() || !laidOutRaw(text, raw, t))
+    if (!raw.isValid() || !laidOutRaw(text, font, raw, t))
         t = measuredWithQFont(text, font);
     return texts.emplace(std::move(key), std::move(t)).first->second;
 }
