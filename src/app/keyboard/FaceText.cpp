@@ -62,14 +62,6 @@ FaceText measuredWithQFont(const QString &text, const FaceFont &font)
     return t;
 }
 
-// The text shaped in the raw font, as QPainter::drawText shapes it on the keys (left to
-// right paragraph). Its box is worked out as QFontMetricsF::tightBoundingRect does it:
-// glyphs in logical order, each glyph's box where the advances so far put it, glyphs
-// with no advance left out, right and bottom edges from whole pixels. That needs each
-// glyph's advance and offset from shaping, which a glyph run does not give; they are
-// read back from the glyphs' places, and the text takes the QFont way unless they are
-// exactly the font's own advances and no offsets (one run, on the baseline, glyph after
-// glyph). Every face text of the keyboard is such a text.
 // One Latin letter, figure or sign alone is its font's glyph for it, with nothing to shape:
 // the glyph run is read from the font's character map, without a text layout.
 bool isPlainLatin(const QString &text, const FaceFont &font)
@@ -80,6 +72,14 @@ bool isPlainLatin(const QString &text, const FaceFont &font)
     return c.unicode() < 0x250 && c.isPrint() && !c.isSpace() && !c.isMark() && c.category() != QChar::Other_Format;
 }
 
+// The text shaped in the raw font, as QPainter::drawText shapes it on the keys (left to
+// right paragraph). Its box is worked out as QFontMetricsF::tightBoundingRect does it:
+// glyphs in logical order, each glyph's box where the advances so far put it, glyphs
+// with no advance left out, right and bottom edges from whole pixels. That needs each
+// glyph's advance and offset from shaping, which a glyph run does not give; they are
+// read back from the glyphs' places, and the text takes the QFont way unless they are
+// exactly the font's own advances and no offsets (one run, on the baseline, glyph after
+// glyph). Every face text of the keyboard is such a text.
 bool laidOutRaw(const QString &text, const FaceFont &font, const QRawFont &raw, FaceText &t)
 {
     // Spaces, controls and format characters are left to the QFont way, which leaves out
