@@ -37,6 +37,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -98,6 +99,30 @@ QString picture(const char *name)
     return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name));
 }
 
+// Runs an action once the window's first frame is on screen: just after the window system
+// first shows it, whose handling paints and flushes that frame.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWindow *window, QObject *context, std::function<void()> action)
+        : QObject(window), context_(context), action_(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, context_, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QObject *context_;
+    std::function<void()> action_;
+};
+
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::Window), session_(session)
@@ -106,7 +131,6 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Qirvan "));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg")));
     setFont(tahomaFont(11));
     installAccessibility();
 
@@ -339,6 +363,13 @@ void MainWindow::showEvent(QShowEvent *event)
         }
         setWindowTitle(QStringLiteral("Zozirid gratuit offert par ") + QString::fromUtf8(qirvan::settings::siteHost));
         Memo1->setFocus();
+        // The icon is for the window manager and the task bar, not for the window's first
+        // frame; drawing its four sizes from the SVG would hold that frame back.
+        const auto setIcon = [this] { setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg"))); };
+        if (QWindow *window = windowHandle())
+            new AfterFirstFrame(window, this, setIcon);
+        else
+            setIcon();
     }
     QWidget::showEvent(event);
 }

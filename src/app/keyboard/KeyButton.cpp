@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeyButton.h"
 
-#include <QFontMetricsF>
+#include "FaceText.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <vector>
 
 using qirvan::FaceStyle;
@@ -55,73 +54,34 @@ bool isArabic(QStringView s)
     return false;
 }
 
-QFont faceFont(bool arabic, qreal pixelSize, bool bold)
+// The ink of a text drawn at the origin, marks included (see FaceText.h).
+QRectF inkOf(const QString &text, const FaceFont &font)
 {
-    QFont f;
-    if (arabic)
-        f.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    else
-        f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic UI")});
-    f.setPixelSize(std::max(1, qRound(pixelSize)));
-    f.setWeight(bold ? QFont::Bold : QFont::DemiBold);
-    f.setHintingPreference(QFont::PreferNoHinting); // the same shapes at every scale
-    return f;
-}
-
-// The ink of a text drawn at the origin, marks included: the union of its shaped glyphs'
-// boxes, which the font gives without its outlines being drawn (outlines for every face
-// cost a sixth of the start). Every face asks for its own more than once (the key and the
-// keyboard picture beneath it), so each answer is kept.
-QRectF inkOf(const QString &text, const QFont &font)
-{
-    static std::map<std::pair<QString, QString>, QRectF> inks;
-    auto key = std::make_pair(text, font.key());
-    if (const auto it = inks.find(key); it != inks.end())
-        return it->second;
-    // A lone combining mark has no box of its own to the font: its outline says where it is.
-    const bool loneMark = text.size() == 1 && text[0].category() == QChar::Mark_NonSpacing;
-    QRectF ink;
-    if (loneMark) {
-        QPainterPath path;
-        path.addText(0, 0, font, text);
-        ink = path.boundingRect();
-    } else {
-        ink = QFontMetricsF(font).tightBoundingRect(text);
-    }
-    return inks.emplace(std::move(key), ink).first->second;
+    return faceText(text, font).ink;
 }
 
 // The largest font up to pixelSize whose ink fits in box. Unhinted outlines scale with
-// the pixel size, so the measure at the size asked for gives the size that fits. Every
-// size costs the font system a lookup of its own, so sizes from 12 pixels up go by two:
-// a start that tried sizes one by one paid for dozens. Each face is asked for the same
-// fit by the key and by the keyboard picture beneath it, so the answers are kept.
-QFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, bool bold = false)
+// the pixel size, so the measure at the size asked for gives the size that fits. Sizes
+// from 12 pixels up go by two, as the faces were drawn from the start.
+FaceFont fittedFont(const QString &text, bool arabic, qreal pixelSize, QSizeF box, bool bold = false)
 {
-    using Key = std::tuple<QString, bool, int, int, int, bool>;
-    static std::map<Key, QFont> fitted;
-    const Key key{text, arabic, qRound(pixelSize * 64), qRound(box.width() * 64), qRound(box.height() * 64), bold};
-    if (const auto it = fitted.find(key); it != fitted.end())
-        return it->second;
-
-    const QFont asked = faceFont(arabic, pixelSize, bold);
+    const FaceFont asked = faceFont(arabic, pixelSize, bold);
     const QRectF ink = inkOf(text, asked);
     const qreal scale =
         std::min(box.width() / std::max<qreal>(ink.width(), 1e-3), box.height() / std::max<qreal>(ink.height(), 1e-3));
     if (scale >= 1)
-        return fitted.emplace(key, asked).first->second;
-    int size = std::max(7, int(std::floor(asked.pixelSize() * scale)));
+        return asked;
+    int size = std::max(7, int(std::floor(asked.pixelSize * scale)));
     if (size >= 12)
         size -= size % 2;
-    return fitted.emplace(key, faceFont(arabic, size, bold)).first->second;
+    return faceFont(arabic, size, bold);
 }
 
 // Draws text with its ink centred on centre: letters with and without dots or tails all
 // sit in the middle of the key, as on a printed keyboard.
-void drawCentred(QPainter &p, const QString &text, const QFont &font, QPointF centre)
+void drawCentred(QPainter &p, const QString &text, const FaceFont &font, QPointF centre)
 {
-    p.setFont(font);
-    p.drawText(centre - inkOf(text, font).center(), text);
+    drawFaceText(p, centre - inkOf(text, font).center(), text, font);
 }
 
 QColor inkFor(const OnScreenKey &key, const QString &symbol)
@@ -182,7 +142,7 @@ void drawMark(QPainter &p, const QString &mark, const QRectF &box)
     const bool below = mark == QChar(0x0650) || mark == QChar(0x064D); // kasra, kasratan
     const qreal d = std::max(5.0, box.height() * 0.46);
     const qreal gap = 1.0;
-    const QFont font = fittedFont(mark, true, 48, QSizeF(d * 1.7, box.height() - d - gap + 1.0));
+    const FaceFont font = fittedFont(mark, true, 48, QSizeF(d * 1.7, box.height() - d - gap + 1.0));
     const QRectF ink = inkOf(mark, font);
     const qreal total = d + gap + ink.height();
     const qreal top = box.center().y() - total / 2;
@@ -199,8 +159,7 @@ void drawMark(QPainter &p, const QString &mark, const QRectF &box)
 
     const qreal inkTop = below ? centre.y() + d / 2 + gap : centre.y() - d / 2 - gap - ink.height();
     p.setPen(markInk);
-    p.setFont(font);
-    p.drawText(QPointF(centre.x() - ink.center().x(), inkTop - ink.top()), mark);
+    drawFaceText(p, QPointF(centre.x() - ink.center().x(), inkTop - ink.top()), mark, font);
 }
 
 void drawBar(QPainter &p, const QRectF &box, qreal atHeight, qreal widthShare, const QColor &ink)
@@ -240,8 +199,8 @@ void drawBackspaceArrow(QPainter &p, const QRectF &box, const QColor &ink)
 
 void drawReturn(QPainter &p, const QRectF &box, const QString &word, const QColor &ink)
 {
-    const QFont font = faceFont(false, 11, true);
-    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(word);
+    const FaceFont font = faceFont(false, 11, true);
+    const qreal textWidth = faceText(word, font).width;
     const qreal arrowWidth = 16.0, arrowHeight = 11.0, gap = 5.0;
     const qreal left = box.center().x() - (arrowWidth + gap + textWidth) / 2;
     const qreal cy = box.center().y();
@@ -266,12 +225,10 @@ void drawReturn(QPainter &p, const QRectF &box, const QString &word, const QColo
     p.drawPath(tip);
 
     p.setPen(ink);
-    p.setFont(font);
-    const QFontMetricsF fm(font);
-    p.drawText(QPointF(x1 + gap, cy + (fm.capHeight()) / 2), word);
+    drawFaceText(p, QPointF(x1 + gap, cy + faceMetrics(font).capHeight / 2), word, font);
 }
 
-QFont symbolFont(const QString &symbol, const QRectF &box)
+FaceFont symbolFont(const QString &symbol, const QRectF &box)
 {
     const bool arabic = isArabic(symbol);
     const bool word = symbol.size() > 3;
@@ -290,7 +247,7 @@ void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const 
 {
     // Moved down clear of the Latin keys, a letter keeps its size, so the row stays even;
     // only squeezed below them is it fitted anew.
-    QFont font = symbolFont(symbol, box);
+    FaceFont font = symbolFont(symbol, box);
     if (symbolBox.height() < box.height())
         font = symbolFont(symbol, symbolBox);
     p.setPen(inkFor(key, symbol));
@@ -300,8 +257,7 @@ void drawText(QPainter &p, const OnScreenKey &key, const QString &symbol, const 
     if (symbol.size() == 1 && symbol[0].unicode() >= 0x0660 && symbol[0].unicode() <= 0x0669 && key.text.size() == 1) {
         const QString ascii(QChar(key.text[0]));
         p.setPen(asciiHint);
-        p.setFont(faceFont(false, 9, false));
-        p.drawText(QPointF(box.left() + 2.5, box.top() + 9.5), ascii);
+        drawFaceText(p, QPointF(box.left() + 2.5, box.top() + 9.5), ascii, faceFont(false, 9, false));
     }
 }
 
@@ -332,7 +288,7 @@ QRectF symbolExtent(const OnScreenKey &key, const QString &symbol, const QRectF 
 struct LatinHintLayout {
     struct Glyph {
         QChar key;
-        QFont font;
+        FaceFont font;
         QPointF baseline;
     };
     std::vector<Glyph> glyphs;
@@ -340,7 +296,7 @@ struct LatinHintLayout {
 };
 
 // Bold, and signs larger than letters, so a comma is more than a speck.
-QFont latinHintFont(QChar key, qreal pixelSize)
+FaceFont latinHintFont(QChar key, qreal pixelSize)
 {
     return faceFont(false, key.isLetterOrNumber() ? pixelSize : pixelSize * 1.3, true);
 }
@@ -351,14 +307,14 @@ LatinHintLayout layOutLatinHint(const QString &keys, const QRectF &box)
     const qreal top = box.top() + 0.5;
     const auto place = [&](qreal size, bool stacked) {
         l.glyphs.clear();
-        const QFontMetricsF letters(faceFont(false, size, true));
-        const qreal gap = letters.height() * 0.25;
-        const qreal capHeight = letters.capHeight();
-        const qreal depth = letters.descent() * 0.6; // the comma and the underscore dip below the line
+        const FaceMetrics letters = faceMetrics(faceFont(false, size, true));
+        const qreal gap = letters.height * 0.25;
+        const qreal capHeight = letters.capHeight;
+        const qreal depth = letters.descent * 0.6; // the comma and the underscore dip below the line
         qreal x = 0, widest = 0;
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QFont font = latinHintFont(keys[i], size);
-            const qreal w = QFontMetricsF(font).horizontalAdvance(keys[i]);
+            const FaceFont font = latinHintFont(keys[i], size);
+            const qreal w = faceAdvance(keys[i], font);
             const qreal baseline = top + capHeight + 0.5 + (stacked ? (capHeight + 1.5) * qreal(i) : 0);
             l.glyphs.push_back({keys[i], font, {stacked ? -w / 2 : x, baseline}});
             x += w + gap;
@@ -379,10 +335,8 @@ LatinHintLayout layOutLatinHint(const QString &keys, const QRectF &box)
 void drawLatinHint(QPainter &p, const OnScreenKey &key, const LatinHintLayout &l)
 {
     p.setPen(key.style == FaceStyle::Dark ? latinOnDark : latinOnLight);
-    for (const auto &g : l.glyphs) {
-        p.setFont(g.font);
-        p.drawText(g.baseline, QString(g.key));
-    }
+    for (const auto &g : l.glyphs)
+        drawFaceText(p, g.baseline, QString(g.key), g.font);
 }
 
 } // namespace
