@@ -262,6 +262,10 @@ constexpr float uncommonWordCost = 5.0f;
 // after it.
 constexpr float cliticCost = 1.3f;
 constexpr float pronounCost = 1.3f;
+// A verb's ending on a word with no verb's prefix: -o is likelier "his" (بنته) there.
+constexpr float nounEndingCost = 0.5f;
+// A verb's person letter read off before its stem (ن شرب), besides the stem's rarity.
+constexpr float personCost = 1.0f;
 constexpr float standardBonus = 0.4f;
 // A word typed with a capital is likelier a name.
 constexpr float capitalNameBonus = 1.5f;
@@ -633,6 +637,18 @@ constexpr std::u16string_view pluralEndings[] = {
     u"\u0648\u0646", // ون
     u"\u064A\u0646", // ين
 };
+// The endings of a verb with its subject the lists seldom hold: the dialects' past
+// (شربتي، شربتو، شربو) and the present's plural (كنشربو، يشربوا); read off the verb's
+// stem, as the pronouns are.
+constexpr std::u16string_view verbEndings[] = {
+    u"\u062A\u064A", // تي
+    u"\u062A\u0648", // تو
+    u"\u0648",       // و
+    u"\u0648\u0627", // وا
+};
+// The letters of the person before a stem: ن ت ي (the first person's أ is Standard, and
+// the lists hold its forms).
+constexpr std::u16string_view personLetters = u"\u064A\u062A\u0646";
 constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
 constexpr char16_t negationAfter = u'\u0634';                   // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
@@ -656,8 +672,9 @@ std::uint32_t stemRank(std::u16string_view stem, bool pronounAfter, const Lexico
 }
 
 // The best reading of the spelling as a common word with pronouns after it: the cost
-// of the pronoun plus the stem's rarity.
-float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
+// of the pronoun plus the stem's rarity. A verb's ending is likelier once a verb's
+// prefix was read.
+float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch, bool verb = false)
 {
     float best = noStem;
     if (const std::uint32_t rank = stemRank(word, false, lexicon, scratch))
@@ -682,6 +699,12 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
         if (rank)
             best = std::min(best, pronounCost + rarity(rank));
     }
+    for (std::u16string_view ending : verbEndings) {
+        if (word.size() < ending.size() + minStemLength || word.substr(word.size() - ending.size()) != ending)
+            continue;
+        if (const std::uint32_t rank = lexicon.commonRank(word.substr(0, word.size() - ending.size())))
+            best = std::min(best, pronounCost + (verb ? 0.0f : nounEndingCost) + rarity(rank));
+    }
     return best;
 }
 
@@ -695,10 +718,27 @@ float withVerbPrefixScore(std::u16string_view word, const Lexicon &lexicon, std:
         if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix ||
             presentTenseLetters.find(word[prefix.size()]) == std::u16string_view::npos)
             continue;
-        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch);
+        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch, true);
         if (rest < noStem)
             best = std::min(best, cliticCost + verbPrefix.cost + rest);
     }
+    // The person's letter before a stem the lexicon knows, with or without the prefix:
+    // كنلعنو is ك ن لعن و, نشربو is ن شرب و. The stem is the verb as the lists hold it
+    // (the Standard past, a dialect stem).
+    const auto personAndStem = [&](std::size_t at, float before) {
+        if (word.size() < at + 1 + minStemLength || personLetters.find(word[at]) == std::u16string_view::npos)
+            return;
+        const float rest = withPronounScore(word.substr(at + 1), lexicon, scratch, true);
+        if (rest < noStem)
+            best = std::min(best, before + personCost + rest);
+    };
+    // Without a prefix, only the plural's or the feminine's ending tells a verb (نشربو،
+    // تشربي) from a word that merely starts with one of the letters (تعام is no verb).
+    if (word.ends_with(u'\u0648') || word.ends_with(u"\u0648\u0627") || word.ends_with(u'\u064A'))
+        personAndStem(0, 0.0f);
+    for (const VerbPrefix &verbPrefix : verbPrefixes)
+        if (word.size() > verbPrefix.text.size() && word.substr(0, verbPrefix.text.size()) == verbPrefix.text)
+            personAndStem(verbPrefix.text.size(), cliticCost + verbPrefix.cost);
     // ha-, b- before the first person swallow its hamza: ha3mel هعمل, from أعمل.
     for (const VerbPrefix &verbPrefix : verbPrefixes) {
         const std::u16string_view prefix = verbPrefix.text;

@@ -165,6 +165,14 @@ const CliticCase cliticCases[] = {
     {u"tanmchi", u"نمشي", u"تنمشي"},
     {u"bya3mel", u"يعمل", u"بيعمل"},
     {u"ha3mel", u"أعمل", u"هعمل"},
+    // ...also before a stem the lists hold without its person's letter, with the plural's
+    // ending (كنلعبو: ك ن لعب و), and the dialects' past endings read off the stem
+    {u"kanl3bo", u"لعب", u"كنلعبو"},
+    {u"kaydkhlo", u"دخل", u"كيدخلو"},
+    {u"bnechrabo", u"شرب", u"بنشربو"},
+    {u"nchrbo", u"شرب", u"نشربو"},
+    {u"chrbti", u"شرب", u"شربتي"},
+    {u"mchito", u"مشي", u"مشيتو"},
     // sound plurals read off the singular
     {u"mu3allimun", u"معلم", u"معلمون"},
     {u"7ayawanat", u"حيوان", u"حيوانات"},
@@ -201,6 +209,9 @@ TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
     for (const auto &word :
          suggestWords(table, u"kitabina", TestLexicon({{u"كتبنا", 100}}, {u"كإتبينا", u"كإتبنا"}), nullptr))
         EXPECT_EQ(word.find(u"كإ"), std::u16string::npos);
+    // Without a prefix or an ending, a person's letter before a word makes no verb: ta3am
+    // is طعام, not ت + عام.
+    EXPECT_EQ(suggestWords(table, u"ta3am", TestLexicon({{u"عام", 100}, {u"طعام", 100}}), nullptr).front(), u"طعام");
     // A clitic and nothing else is no word.
     EXPECT_TRUE(suggestWords(table, u"wha", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
 }
