@@ -274,6 +274,8 @@ constexpr std::size_t standardChecks = 8;
 constexpr float listedCost = -1.5f;
 // A phrase listed with the very keys typed: a set way of writing it (inchallah).
 constexpr float listedPhraseCost = -3.0f;
+// A dialect word whose alefs the keys write with their a.
+constexpr float dialectVowelBonus = 0.8f;
 // A name's article left out of its Latin spelling.
 constexpr float omittedArticleCost = 0.6f;
 // A name typed without its capital, when its article is left out too.
@@ -781,6 +783,49 @@ float cliticScore(std::u16string_view word, const Lexicon &lexicon)
     return best;
 }
 
+// Whether the keys write each alef inside the word (a long a between two letters) with an
+// a of their own, after their first key: rajel راجل, rah راه, m3ak معاك, but not ktab for
+// كتاب. A final alef tells nothing: Standard Arabic leaves out the final a it says (هو).
+bool keysWriteItsAlefs(std::u16string_view keys, std::u16string_view word)
+{
+    constexpr char16_t alef = u'\u0627';
+    if (word.size() < 3)
+        return false;
+    const auto alefs = static_cast<std::size_t>(std::count(word.begin() + 1, word.end() - 1, alef));
+    if (alefs == 0)
+        return false;
+    // An a before two consonants (kandir, 3ammi, sahl) closes its syllable: Arabic says
+    // it short. A y or w after it is a glide (makayn), and the negation's final ch is a
+    // word of its own (makanch).
+    const auto consonantAt = [&](std::size_t at) {
+        if (at >= keys.size() || isLatinVowelOrHyphen(keys[at]))
+            return false;
+        const std::u16string_view rest = keys.substr(at);
+        return !(rest.size() == 2 && (matchesAt(rest, 0, u"ch") || matchesAt(rest, 0, u"sh"))) &&
+               !(rest.size() == 1 && lower(rest[0]) == u'x');
+    };
+    std::size_t written = 0;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const char16_t c = lower(keys[i]);
+        const bool a = c == u'a' || c == u'\u00e0' || c == u'\u00e2';
+        if (!a || lower(keys[i - 1]) == c)
+            continue;
+        std::size_t next = i + 1;
+        if (next < keys.size() && keys[next] != u'\'' && !isVowelKey(keys[next]) && lower(keys[next]) != u'y' &&
+            lower(keys[next]) != u'w') {
+            const bool digraph = next + 1 < keys.size() && lower(keys[next + 1]) == u'h' &&
+                                 std::u16string_view(u"sckgtd").find(lower(keys[next])) != std::u16string_view::npos;
+            next += digraph ? 2 : 1;
+            if (next < keys.size() && keys[next] == u'\'')
+                ++next;
+            if (consonantAt(next))
+                continue;
+        }
+        ++written;
+    }
+    return written >= alefs;
+}
+
 // The keys of the article alone: al, el, il, with or without a hyphen.
 bool isArticleAlone(std::u16string_view keys)
 {
@@ -916,7 +961,12 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
             const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;
-            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name, found.size()});
+            // A dialect word is spelled as said; the keys' a where it writes an alef says
+            // it is meant rather than the Standard word its consonants also spell (راجل,
+            // not رجل).
+            const float said =
+                lexicon.isDialect(s.arabic) && keysWriteItsAlefs(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
+            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name - said, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
             found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {

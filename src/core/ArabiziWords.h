@@ -33,6 +33,9 @@ class Lexicon {
     virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
     // Whether the word (a phrase without its spaces) is a name of a person or a place.
     virtual bool isName(std::u16string_view /*word*/) const { return false; }
+    // Whether the word is one of the spoken dialects' words, spelled as said: its long
+    // vowels are written.
+    virtual bool isDialect(std::u16string_view /*word*/) const { return false; }
 };
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.

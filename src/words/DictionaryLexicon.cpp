@@ -212,7 +212,7 @@ class Frequencies {
     // One entry of a hand-written list: a word or a phrase, and the Latin spellings it is
     // listed with.
     void addEntry(std::string_view arabic, double perMillion, std::string_view latinList, Map<std::u16string> &phrases,
-                  Map<std::vector<std::u16string>> &listed, Map<bool> *names = nullptr)
+                  Map<std::vector<std::u16string>> &listed, Map<bool> *names = nullptr, Map<bool> *dialect = nullptr)
     {
         const std::u16string shown = decodeUtf8(trimmed(arabic));
         std::u16string key = withoutSpaces(shown);
@@ -220,6 +220,8 @@ class Frequencies {
             return;
         if (names)
             names->try_emplace(key, true);
+        if (dialect)
+            dialect->try_emplace(key, true);
         if (key != shown)
             phrases.try_emplace(key, shown);
         raise(key, perMillion);
@@ -277,7 +279,7 @@ class Frequencies {
 
 // The hand-written lists; each is optional, and a line that does not fit is skipped.
 void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16string> &phrases,
-                 Map<std::vector<std::u16string>> &listed, Map<bool> &names)
+                 Map<std::vector<std::u16string>> &listed, Map<bool> &names, Map<bool> &dialect)
 {
     const auto each = [&](const char *name, auto &&entry) {
         if (const auto text = readFile(dir / name))
@@ -292,7 +294,7 @@ void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16stri
         if (f.size() > 2)
             std::from_chars(f[2].data(), f[2].data() + f[2].size(), weight);
         weight = std::clamp(weight, 1, 3);
-        frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed);
+        frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed, nullptr, &dialect);
     });
     each("names.tsv", [&](const std::vector<std::string_view> &f) {
         frequencies.addEntry(f[0], namePerMillion, f.size() > 2 ? f[2] : std::string_view(), phrases, listed, &names);
@@ -330,7 +332,8 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
         if (const auto levantine = readFile(paths.levantineWords))
             frequencies.addCounts(*levantine, levantineWeight, true);
     if (!paths.lexiconDir.empty())
-        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_, lexicon->names_);
+        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_, lexicon->names_,
+                    lexicon->dialect_);
     frequencies.demoteLooseSpellings();
     frequencies.rank(lexicon->ranks_);
     for (auto &[latin, words] : lexicon->listed_)
@@ -365,6 +368,11 @@ std::u16string DictionaryLexicon::shownAs(std::u16string_view word) const
 bool DictionaryLexicon::isName(std::u16string_view word) const
 {
     return names_.find(word) != names_.end();
+}
+
+bool DictionaryLexicon::isDialect(std::u16string_view word) const
+{
+    return dialect_.find(word) != dialect_.end();
 }
 
 std::vector<std::u16string> DictionaryLexicon::listedFor(std::u16string_view latin) const

@@ -38,7 +38,8 @@ class TestLexicon : public qirvan::Lexicon {
         return it == listed.end() ? std::vector<std::u16string>() : it->second;
     }
     bool isName(std::u16string_view word) const override { return names.count(std::u16string(word)) > 0; }
-    std::set<std::u16string> names;
+    bool isDialect(std::u16string_view word) const override { return dialect.count(std::u16string(word)) > 0; }
+    std::set<std::u16string> names, dialect;
     std::map<std::u16string, std::u16string> phrases;             // without spaces: with them
     std::map<std::u16string, std::vector<std::u16string>> listed; // Latin: words
     bool isWord(std::u16string_view word) const override
@@ -254,6 +255,37 @@ TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
     const auto rabat = suggestWords(table, u"rbat", lexicon, nullptr);
     EXPECT_NE(std::find(rabat.begin(), rabat.end(), u"الرباط"), rabat.end());
     EXPECT_EQ(suggestWords(table, u"salamu3alaykum", lexicon, nullptr).front(), u"السلام عليكم");
+}
+
+TEST(ArabiziWords, AnAWrittenWhereADialectWordHasItsAlefIsEvidenceForIt)
+{
+    const KeyTable table = defaultTable();
+    struct Case {
+        const char16_t *keys;
+        std::u16string standard, dialect;
+        std::u16string first;
+        std::uint32_t standardRank = 10; // the dialect word's is 40
+    };
+    const Case cases[] = {
+        {u"rajel", u"رجل", u"راجل", u"راجل"},
+        {u"rah", u"رح", u"راه", u"راه"},
+        {u"m3ak", u"معك", u"معاك", u"معاك"},
+        // no a where the alef is
+        {u"rjel", u"رجل", u"راجل", u"رجل"},
+        // a final alef tells nothing: Standard Arabic leaves the final a unwritten
+        {u"huwa", u"هو", u"هوا", u"هو", 1},
+        // an a before a doubled letter or two consonants is short
+        {u"3ammi", u"عمي", u"عامي", u"عمي"},
+        {u"sahl", u"سهل", u"ساهل", u"سهل"},
+    };
+    for (const Case &c : cases) {
+        TestLexicon lexicon({{c.standard, c.standardRank}, {c.dialect, 40}});
+        lexicon.dialect = {c.dialect};
+        const auto words = suggestWords(table, c.keys, lexicon, nullptr);
+        const std::string keys(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
+        ASSERT_FALSE(words.empty()) << keys;
+        EXPECT_EQ(words.front(), c.first) << keys;
+    }
 }
 
 TEST(ArabiziWords, AKeyGivesItsCellsFirstCharacterAsTypingDoes)
