@@ -278,6 +278,8 @@ constexpr float listedPhraseCost = -3.0f;
 constexpr float dialectVowelBonus = 0.8f;
 // A name's article left out of its Latin spelling.
 constexpr float omittedArticleCost = 0.6f;
+// A family name made of a word that is no name (الشرقاوي from شرق).
+constexpr float nisbaOfWordCost = 1.0f;
 // A name typed without its capital, when its article is left out too.
 constexpr float lowerNameCost = 0.8f;
 
@@ -826,6 +828,40 @@ bool keysWriteItsAlefs(std::u16string_view keys, std::u16string_view word)
     return written >= alefs;
 }
 
+// A family name made of a name, a place or a word and the nisba ي (إدريسي from إدريس,
+// تازي from تازة, شرقاوي from شرق): the base's rarity, and whether it is a name or a
+// place; noStem when the spelling is none.
+struct NisbaBase {
+    float score = noStem;
+    bool name = false;
+};
+NisbaBase nisbaBase(std::u16string_view word, const Lexicon &lexicon)
+{
+    constexpr char16_t ya = u'\u064A';
+    constexpr std::u16string_view awi = u"\u0627\u0648\u064A"; // اوي
+    NisbaBase best;
+    if (word.size() < minStemLength + 1 || word.back() != ya)
+        return best;
+    std::u16string base;
+    const auto consider = [&](std::u16string_view stem) {
+        for (const bool withTaMarbuta : {false, true}) {
+            base.assign(stem);
+            if (withTaMarbuta)
+                base += taMarbutaLetter;
+            if (const std::uint32_t rank = lexicon.commonRank(base)) {
+                const bool name = lexicon.isName(base);
+                const float score = rarity(rank) + (name ? 0.0f : nisbaOfWordCost);
+                if (score < best.score)
+                    best = {score, name};
+            }
+        }
+    };
+    consider(word.substr(0, word.size() - 1));
+    if (word.size() >= awi.size() + 2 && word.ends_with(awi))
+        consider(word.substr(0, word.size() - awi.size()));
+    return best;
+}
+
 // The keys of the article alone: al, el, il, with or without a hyphen.
 bool isArticleAlone(std::u16string_view keys)
 {
@@ -958,6 +994,22 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
                          s.cost + omittedArticleCost + rarity(rank) + (capital ? -capitalNameBonus : lowerNameCost),
                          found.size()});
             }
+        }
+        // Family names: the article, a name, a place or a word, and the nisba (Idrissi,
+        // Tazi: الإدريسي, التازي), typed with a capital; a name's or a place's with the
+        // article typed, whatever the case (elfassi: الفاسي). Their Latin spelling mostly
+        // leaves the article out: that costs nothing here.
+        if (!lexicon.commonRank(s.arabic)) {
+            const bool typedArticle = s.arabic.starts_with(article);
+            const std::u16string_view bare =
+                typedArticle ? std::u16string_view(s.arabic).substr(article.size()) : std::u16string_view(s.arabic);
+            if (capital || typedArticle)
+                if (const NisbaBase base = nisbaBase(bare, lexicon); base.score < noStem && (capital || base.name)) {
+                    withArticle.assign(article);
+                    withArticle += bare;
+                    found.push_back(
+                        {withArticle, s.cost + base.score - (capital ? capitalNameBonus : 0.0f), found.size()});
+                }
         }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
             const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;

@@ -257,6 +257,20 @@ TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
     EXPECT_EQ(suggestWords(table, u"salamu3alaykum", lexicon, nullptr).front(), u"السلام عليكم");
 }
 
+TEST(ArabiziWords, FamilyNamesAreTheArticleANameOrAPlaceAndTheNisba)
+{
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"إدريس", 100}, {u"تازة", 100}, {u"فاس", 100}, {u"شرق", 100}, {u"طز", 100}});
+    lexicon.names = {u"إدريس", u"تازة", u"فاس"};
+    EXPECT_EQ(suggestWords(table, u"Idrissi", lexicon, nullptr).front(), u"الإدريسي");
+    EXPECT_EQ(suggestWords(table, u"Tazi", lexicon, nullptr).front(), u"التازي") << "from تازة";
+    EXPECT_EQ(suggestWords(table, u"elfassi", lexicon, nullptr).front(), u"الفاسي") << "the article typed";
+    EXPECT_EQ(suggestWords(table, u"Cherqaoui", lexicon, nullptr).front(), u"الشرقاوي") << "a word and -awi";
+    // Lower case and without the article, the keys are no family name.
+    EXPECT_EQ(suggestWords(table, u"idrissi", lexicon, nullptr).front(), u"إدريس");
+    EXPECT_EQ(suggestWords(table, u"tazi", lexicon, nullptr).front(), u"طز");
+}
+
 TEST(ArabiziWords, AnAWrittenWhereADialectWordHasItsAlefIsEvidenceForIt)
 {
     const KeyTable table = defaultTable();
