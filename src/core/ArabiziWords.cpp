@@ -276,6 +276,8 @@ constexpr float listedCost = -1.5f;
 constexpr float listedPhraseCost = -3.0f;
 // A dialect word whose alefs the keys write with their a.
 constexpr float dialectVowelBonus = 0.8f;
+// A word listed with the keys typed but for their vowels.
+constexpr float otherVowelsCost = 1.5f;
 // A name's article left out of its Latin spelling.
 constexpr float omittedArticleCost = 0.6f;
 // A family name made of a word that is no name (الشرقاوي from شرق).
@@ -882,6 +884,41 @@ std::u16string withoutSpaces(std::u16string_view text)
 
 } // namespace
 
+std::u16string latinSkeleton(std::u16string_view latin)
+{
+    constexpr std::u16string_view vowels = u"aeiouy23'\u00e0\u00e2\u00e9\u00e8\u00ea\u00ee\u00f4\u00fb";
+    constexpr char16_t vowelMark = u'V';
+    std::u16string out;
+    std::size_t consonants = 0;
+    const auto consonant = [&](char16_t c) {
+        if (out.empty() || out.back() != c) {
+            out += c;
+            ++consonants;
+        }
+    };
+    for (std::size_t i = 0; i < latin.size(); ++i) {
+        const char16_t c = lower(latin[i]);
+        if (c == u'-' || c == u' ')
+            continue;
+        if (vowels.find(c) != std::u16string_view::npos) {
+            if (!out.empty() && out.back() != vowelMark)
+                out += vowelMark;
+        } else if (c == u'7') {
+            consonant(u'h');
+        } else if (c == u'5') {
+            consonant(u'k');
+            consonant(u'h');
+        } else if (c == u'c' && i + 1 < latin.size() && lower(latin[i + 1]) == u'h') {
+            consonant(u's'); // ch and sh
+        } else {
+            consonant(c);
+        }
+    }
+    if (consonants < 4)
+        out.clear();
+    return out;
+}
+
 std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view keys, std::size_t limit)
 {
     const std::size_t n = keys.size();
@@ -965,14 +1002,21 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         std::u16string latin(latinKeys);
         for (char16_t &c : latin)
             c = lower(c);
-        for (std::u16string &word : lexicon.listedFor(latin)) {
-            const std::u16string key = withoutSpaces(word);
-            const std::uint32_t rank = lexicon.commonRank(key);
-            const bool isName = lexicon.isName(key);
-            const float name = capital && isName ? capitalNameBonus : 0.0f;
-            const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
-            found.push_back({std::move(word), listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
-        }
+        const auto addListed = [&](std::vector<std::u16string> listedWords, float cost) {
+            for (std::u16string &word : listedWords) {
+                const std::u16string key = withoutSpaces(word);
+                const std::uint32_t rank = lexicon.commonRank(key);
+                const bool isName = lexicon.isName(key);
+                const float name = capital && isName ? capitalNameBonus : 0.0f;
+                const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
+                found.push_back(
+                    {std::move(word), cost + listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
+            }
+        };
+        addListed(lexicon.listedFor(latin), 0.0f);
+        // A phrase's keys with other vowels: salamou3alaykoum for salamalikoum.
+        if (found.empty() || (found.size() == 1 && isArticleAlone(latinKeys)))
+            addListed(lexicon.listedLike(latin), otherVowelsCost);
     }
 
     std::size_t checks = 0;

@@ -31,12 +31,22 @@ class Lexicon {
     // The words and phrases listed with exactly these Latin keys (lower case, as a name
     // list writes "casablanca"), best first.
     virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
+    // The phrases listed with Latin keys that differ from these only in their vowels
+    // (latinSkeleton), best first.
+    virtual std::vector<std::u16string> listedLike(std::u16string_view /*latin*/) const { return {}; }
     // Whether the word (a phrase without its spaces) is a name of a person or a place.
     virtual bool isName(std::u16string_view /*word*/) const { return false; }
     // Whether the word is one of the spoken dialects' words, spelled as said: its long
     // vowels are written.
     virtual bool isDialect(std::u16string_view /*word*/) const { return false; }
 };
+
+// What is left of Latin keys when their vowels are not told apart: each run of vowels
+// (with y, and the 2, 3 and apostrophe French and English spellings leave out) is one
+// mark, a doubled letter is one, the vowel a word starts with goes, and the spellings of
+// one sound are one (7 h, 5 kh, ch sh): salamou3alaykoum and salamalikoum are both
+// sVlVmVlVkVm. Empty when fewer than four consonants are left: so little tells nothing.
+std::u16string latinSkeleton(std::u16string_view latin);
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
 inline constexpr std::size_t maxSuggestKeys = 64;

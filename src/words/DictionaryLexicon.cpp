@@ -336,10 +336,28 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
                     lexicon->dialect_);
     frequencies.demoteLooseSpellings();
     frequencies.rank(lexicon->ranks_);
-    for (auto &[latin, words] : lexicon->listed_)
-        std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
-            return lexicon->commonRank(withoutSpaces(a)) < lexicon->commonRank(withoutSpaces(b));
-        });
+    for (const auto &[latin, words] : lexicon->listed_) {
+        const std::u16string skeleton = latinSkeleton(latin);
+        if (skeleton.empty())
+            continue;
+        // Phrases only: a name's vowels tell it from another (Jamal, Jamil).
+        for (const std::u16string &word : words) {
+            const std::u16string key = withoutSpaces(word);
+            if (key == word || lexicon->isName(key))
+                continue;
+            auto &like = lexicon->like_[skeleton];
+            if (std::find(like.begin(), like.end(), word) == like.end())
+                like.push_back(word);
+        }
+    }
+    const auto byRank = [&](Map<std::vector<std::u16string>> &lists) {
+        for (auto &[latin, words] : lists)
+            std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
+                return lexicon->commonRank(withoutSpaces(a)) < lexicon->commonRank(withoutSpaces(b));
+            });
+    };
+    byRank(lexicon->listed_);
+    byRank(lexicon->like_);
     return {std::move(lexicon), {}};
 }
 
@@ -379,6 +397,13 @@ std::vector<std::u16string> DictionaryLexicon::listedFor(std::u16string_view lat
 {
     const auto it = listed_.find(latin);
     return it == listed_.end() ? std::vector<std::u16string>() : it->second;
+}
+
+std::vector<std::u16string> DictionaryLexicon::listedLike(std::u16string_view latin) const
+{
+    const std::u16string skeleton = latinSkeleton(latin);
+    const auto it = skeleton.empty() ? like_.end() : like_.find(skeleton);
+    return it == like_.end() ? std::vector<std::u16string>() : it->second;
 }
 
 } // namespace qirvan

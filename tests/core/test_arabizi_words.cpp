@@ -39,6 +39,12 @@ class TestLexicon : public qirvan::Lexicon {
     }
     bool isName(std::u16string_view word) const override { return names.count(std::u16string(word)) > 0; }
     bool isDialect(std::u16string_view word) const override { return dialect.count(std::u16string(word)) > 0; }
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override
+    {
+        const auto it = like.find(qirvan::latinSkeleton(latin));
+        return it == like.end() ? std::vector<std::u16string>() : it->second;
+    }
+    std::map<std::u16string, std::vector<std::u16string>> like; // latinSkeleton: phrases
     std::set<std::u16string> names, dialect;
     std::map<std::u16string, std::u16string> phrases;             // without spaces: with them
     std::map<std::u16string, std::vector<std::u16string>> listed; // Latin: words
@@ -233,6 +239,24 @@ TEST(ArabiziWords, TheArticleAloneAndPhrases)
     EXPECT_EQ(suggestWords(table, u"bismillah", lexicon, nullptr).front(), u"بسم الله");
     EXPECT_EQ(suggestWords(table, u"Inchallah", lexicon, nullptr).front(), u"إن شاء الله");
     EXPECT_EQ(suggestWords(table, u"casablanca", lexicon, nullptr), std::vector<std::u16string>{u"الدار البيضاء"});
+}
+
+TEST(ArabiziWords, APhraseTypedWithOtherVowelsIsFoundByItsConsonants)
+{
+    using qirvan::latinSkeleton;
+    EXPECT_EQ(latinSkeleton(u"salamou3alaykoum"), u"sVlVmVlVkVm");
+    EXPECT_EQ(latinSkeleton(u"assalamualaikum"), latinSkeleton(u"salamalikoum")) << "the article's vowel, ss";
+    EXPECT_EQ(latinSkeleton(u"Sabah-elkheer"), latinSkeleton(u"saba7el5ir")) << "7 h, 5 kh";
+    EXPECT_EQ(latinSkeleton(u"inchallah"), latinSkeleton(u"inshalah"));
+    EXPECT_NE(latinSkeleton(u"mahmoud"), latinSkeleton(u"mohamed")) << "where the vowels are counts";
+    EXPECT_EQ(latinSkeleton(u"salam"), u"") << "three consonants tell nothing";
+
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"السلامعليكم", 100}, {u"سلام", 10}});
+    lexicon.phrases = {{u"السلامعليكم", u"السلام عليكم"}};
+    lexicon.like = {{latinSkeleton(u"salamalikoum"), {u"السلام عليكم"}}};
+    EXPECT_EQ(suggestWords(table, u"salamou3alaykoum", lexicon, nullptr).front(), u"السلام عليكم");
+    EXPECT_EQ(suggestWords(table, u"salam", lexicon, nullptr).front(), u"سلام");
 }
 
 TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
