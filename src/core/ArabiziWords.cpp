@@ -787,16 +787,24 @@ float cliticScore(std::u16string_view word, const Lexicon &lexicon)
     return best;
 }
 
-// Whether the keys write each alef inside the word (a long a between two letters) with an
-// a of their own, after their first key: rajel راجل, rah راه, m3ak معاك, but not ktab for
-// كتاب. A final alef tells nothing: Standard Arabic leaves out the final a it says (هو).
-bool keysWriteItsAlefs(std::u16string_view keys, std::u16string_view word)
+// Whether the keys write each long vowel inside the word (between two letters) with a
+// vowel of their own, in order, and at least one: an a for alef (rajel راجل, rah راه,
+// m3ak معاك, but not ktab for كتاب), i, ee, ii or ei for ya (meen مين, kima كيما), o, u,
+// ou or oo for waw. A lone e is mostly short; y and w are the consonants ي and و. A final
+// long vowel tells nothing: Standard Arabic leaves out the final a it says (هو); but a
+// final vowel typed must be the word's.
+bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
 {
-    constexpr char16_t alef = u'\u0627';
+    constexpr char16_t alef = u'\u0627', ya = u'\u064A', waw = u'\u0648';
     if (word.size() < 3)
         return false;
-    const auto alefs = static_cast<std::size_t>(std::count(word.begin() + 1, word.end() - 1, alef));
-    if (alefs == 0)
+    // Nor a word that leaves out the final vowel typed (fiha is فيها, not فيه).
+    const char16_t lastKey = lower(keys.back());
+    const std::u16string_view endings = lastKey == u'a'                      ? u"\u0627\u0629\u0649" // ا ة ى
+                                        : lastKey == u'i'                    ? u"\u064A"             // ي
+                                        : lastKey == u'o' || lastKey == u'u' ? u"\u0648\u0647"       // و ه
+                                                                             : u"";
+    if (!endings.empty() && endings.find(word.back()) == std::u16string_view::npos)
         return false;
     // An a before two consonants (kandir, 3ammi, sahl) closes its syllable: Arabic says
     // it short. A y or w after it is a glide (makayn), and the negation's final ch is a
@@ -808,26 +816,71 @@ bool keysWriteItsAlefs(std::u16string_view keys, std::u16string_view word)
         return !(rest.size() == 2 && (matchesAt(rest, 0, u"ch") || matchesAt(rest, 0, u"sh"))) &&
                !(rest.size() == 1 && lower(rest[0]) == u'x');
     };
-    std::size_t written = 0;
-    for (std::size_t i = 1; i < keys.size(); ++i) {
+    const auto closedAfter = [&](std::size_t next) {
+        if (next >= keys.size() || keys[next] == u'\'' || isVowelKey(keys[next]) || lower(keys[next]) == u'y' ||
+            lower(keys[next]) == u'w')
+            return false;
+        const bool digraph = next + 1 < keys.size() && lower(keys[next + 1]) == u'h' &&
+                             std::u16string_view(u"sckgtd").find(lower(keys[next])) != std::u16string_view::npos;
+        next += digraph ? 2 : 1;
+        if (next < keys.size() && keys[next] == u'\'')
+            ++next;
+        return consonantAt(next);
+    };
+    // The long vowels the keys write, in order; a consonant y or w as its letter, marked.
+    struct Written {
+        char16_t letter;
+        bool vowel;
+    };
+    std::vector<Written> written;
+    for (std::size_t i = 1; i < keys.size();) {
         const char16_t c = lower(keys[i]);
-        const bool a = c == u'a' || c == u'\u00e0' || c == u'\u00e2';
-        if (!a || lower(keys[i - 1]) == c)
+        if (c == u'y' || c == u'w') {
+            written.push_back({c == u'y' ? ya : waw, false});
+            ++i;
             continue;
-        std::size_t next = i + 1;
-        if (next < keys.size() && keys[next] != u'\'' && !isVowelKey(keys[next]) && lower(keys[next]) != u'y' &&
-            lower(keys[next]) != u'w') {
-            const bool digraph = next + 1 < keys.size() && lower(keys[next + 1]) == u'h' &&
-                                 std::u16string_view(u"sckgtd").find(lower(keys[next])) != std::u16string_view::npos;
-            next += digraph ? 2 : 1;
-            if (next < keys.size() && keys[next] == u'\'')
-                ++next;
-            if (consonantAt(next))
-                continue;
         }
-        ++written;
+        if (!isVowelKey(c) &&
+            std::u16string_view(u"\u00e0\u00e2\u00ee\u00f4\u00fb").find(c) == std::u16string_view::npos) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        std::u16string run;
+        while (end < keys.size() && (isVowelKey(keys[end]) ||
+                                     std::u16string_view(u"\u00e0\u00e2\u00ee\u00f4\u00fb").find(lower(keys[end])) !=
+                                         std::u16string_view::npos))
+            run += lower(keys[end++]);
+        i = end;
+        if (closedAfter(end))
+            continue;
+        char16_t letter = 0;
+        if (run == u"a" || run == u"aa" || run == u"\u00e0" || run == u"\u00e2")
+            letter = alef;
+        else if (run == u"i" || run == u"ee" || run == u"ii" || run == u"ei" || run == u"\u00ee")
+            letter = ya;
+        else if (run == u"o" || run == u"u" || run == u"ou" || run == u"oo" || run == u"uu" || run == u"\u00f4" ||
+                 run == u"\u00fb")
+            letter = waw;
+        // A vowel before its own glide is the glide's (huwa: هو, hiya: هي).
+        const char16_t after = end < keys.size() ? lower(keys[end]) : u'\0';
+        if (letter && !(letter == waw && after == u'w') && !(letter == ya && after == u'y'))
+            written.push_back({letter, true});
     }
-    return written >= alefs;
+    std::size_t next = 0;
+    bool anyVowel = false;
+    for (std::size_t j = 1; j + 1 < word.size(); ++j) {
+        const char16_t c = word[j];
+        if (c != alef && c != ya && c != waw)
+            continue;
+        while (next < written.size() && written[next].letter != c)
+            ++next;
+        if (next == written.size())
+            return false;
+        anyVowel = anyVowel || written[next].vowel;
+        ++next;
+    }
+    return anyVowel;
 }
 
 // A family name made of a name, a place or a word and the nisba ي (إدريسي from إدريس,
@@ -1061,7 +1114,7 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
             // it is meant rather than the Standard word its consonants also spell (راجل,
             // not رجل).
             const float said =
-                lexicon.isDialect(s.arabic) && keysWriteItsAlefs(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
+                lexicon.isDialect(s.arabic) && keysWriteItsLongVowels(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
             found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name - said, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
             found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});

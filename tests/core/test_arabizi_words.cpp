@@ -295,7 +295,7 @@ TEST(ArabiziWords, FamilyNamesAreTheArticleANameOrAPlaceAndTheNisba)
     EXPECT_EQ(suggestWords(table, u"tazi", lexicon, nullptr).front(), u"طز");
 }
 
-TEST(ArabiziWords, AnAWrittenWhereADialectWordHasItsAlefIsEvidenceForIt)
+TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForIt)
 {
     const KeyTable table = defaultTable();
     struct Case {
@@ -308,6 +308,11 @@ TEST(ArabiziWords, AnAWrittenWhereADialectWordHasItsAlefIsEvidenceForIt)
         {u"rajel", u"رجل", u"راجل", u"راجل"},
         {u"rah", u"رح", u"راه", u"راه"},
         {u"m3ak", u"معك", u"معاك", u"معاك"},
+        // i, ee, ou for ya and waw likewise
+        {u"kima", u"كما", u"كيما", u"كيما"},
+        {u"kun", u"كن", u"كون", u"كون"},
+        // a vowel before its own glide is the glide's
+        {u"hiya", u"هي", u"هيا", u"هي", 1},
         // no a where the alef is
         {u"rjel", u"رجل", u"راجل", u"رجل"},
         // a final alef tells nothing: Standard Arabic leaves the final a unwritten
