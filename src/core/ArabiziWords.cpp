@@ -1113,9 +1113,14 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
             // A dialect word is spelled as said; the keys' a where it writes an alef says
             // it is meant rather than the Standard word its consonants also spell (راجل,
             // not رجل).
-            const float said =
-                lexicon.isDialect(s.arabic) && keysWriteItsLongVowels(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
-            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name - said, found.size()});
+            const bool dialect = lexicon.isDialect(s.arabic);
+            const float said = dialect && keysWriteItsLongVowels(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
+            const float score = s.cost + rarity(rank) - name - said;
+            std::u16string shown = lexicon.shownAs(s.arabic);
+            // A dialect word spelled as a phrase is without its spaces is both (شوفي, شو في).
+            if (dialect && shown != s.arabic)
+                found.push_back({s.arabic, score, found.size()});
+            found.push_back({std::move(shown), score, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
             found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {

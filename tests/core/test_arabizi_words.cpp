@@ -239,6 +239,11 @@ TEST(ArabiziWords, TheArticleAloneAndPhrases)
     EXPECT_EQ(suggestWords(table, u"bismillah", lexicon, nullptr).front(), u"بسم الله");
     EXPECT_EQ(suggestWords(table, u"Inchallah", lexicon, nullptr).front(), u"إن شاء الله");
     EXPECT_EQ(suggestWords(table, u"casablanca", lexicon, nullptr), std::vector<std::u16string>{u"الدار البيضاء"});
+    // A dialect word spelled as a phrase is without its spaces is offered as both.
+    TestLexicon both({{u"كلشي", 50}});
+    both.phrases = {{u"كلشي", u"كل شي"}};
+    both.dialect = {u"كلشي"};
+    EXPECT_EQ(suggestWords(table, u"kolchi", both, nullptr), (std::vector<std::u16string>{u"كلشي", u"كل شي"}));
 }
 
 TEST(ArabiziWords, APhraseTypedWithOtherVowelsIsFoundByItsConsonants)
