@@ -883,6 +883,21 @@ bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
     return anyVowel;
 }
 
+// Whether the word is a dialect word after the article, alone or after a clitic (الراجل,
+// والراجل, للراجل).
+bool isDialectWithArticle(std::u16string_view word, const Lexicon &lexicon)
+{
+    for (std::u16string_view before : cliticsBefore) {
+        // Not كال: كاليما is no ka- and the article before يما.
+        const bool article = (before.ends_with(u"\u0627\u0644") && !before.starts_with(u'\u0643')) ||
+                             before == u"\u0644\u0644" || before == u"\u0648\u0644\u0644";
+        if (article && word.size() >= before.size() + minStemLength && word.starts_with(before) &&
+            lexicon.isDialect(word.substr(before.size())))
+            return true;
+    }
+    return false;
+}
+
 // A family name made of a name, a place or a word and the nisba ي (إدريسي from إدريس,
 // تازي from تازة, شرقاوي from شرق): the base's rarity, and whether it is a name or a
 // place; noStem when the spelling is none.
@@ -1114,7 +1129,10 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
             // it is meant rather than the Standard word its consonants also spell (راجل,
             // not رجل).
             const bool dialect = lexicon.isDialect(s.arabic);
-            const float said = dialect && keysWriteItsLongVowels(latinKeys, s.arabic) ? dialectVowelBonus : 0.0f;
+            const float said =
+                (dialect || isDialectWithArticle(s.arabic, lexicon)) && keysWriteItsLongVowels(latinKeys, s.arabic)
+                    ? dialectVowelBonus
+                    : 0.0f;
             const float score = s.cost + rarity(rank) - name - said;
             std::u16string shown = lexicon.shownAs(s.arabic);
             // A dialect word spelled as a phrase is without its spaces is both (شوفي, شو في).
@@ -1122,7 +1140,10 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
                 found.push_back({s.arabic, score, found.size()});
             found.push_back({std::move(shown), score, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
-            found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
+            const float said = isDialectWithArticle(s.arabic, lexicon) && keysWriteItsLongVowels(latinKeys, s.arabic)
+                                   ? dialectVowelBonus
+                                   : 0.0f;
+            found.push_back({std::move(s.arabic), s.cost + clitics - said, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {
             ++checks;
             if (lexicon.isWord(s.arabic))

@@ -316,6 +316,8 @@ TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForI
         // i, ee, ou for ya and waw likewise
         {u"kima", u"كما", u"كيما", u"كيما"},
         {u"kun", u"كن", u"كون", u"كون"},
+        // ...also after the article (ال + ماكلة, not ال + مكلة)
+        {u"lmakla", u"مكلة", u"ماكلة", u"الماكلة"},
         // a vowel before its own glide is the glide's
         {u"hiya", u"هي", u"هيا", u"هي", 1},
         // no a where the alef is
