@@ -806,26 +806,12 @@ bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
                                                                              : u"";
     if (!endings.empty() && endings.find(word.back()) == std::u16string_view::npos)
         return false;
-    // An a before two consonants (kandir, 3ammi, sahl) closes its syllable: Arabic says
-    // it short. A y or w after it is a glide (makayn), and the negation's final ch is a
-    // word of its own (makanch).
-    const auto consonantAt = [&](std::size_t at) {
-        if (at >= keys.size() || isLatinVowelOrHyphen(keys[at]))
-            return false;
-        const std::u16string_view rest = keys.substr(at);
-        return !(rest.size() == 2 && (matchesAt(rest, 0, u"ch") || matchesAt(rest, 0, u"sh"))) &&
-               !(rest.size() == 1 && lower(rest[0]) == u'x');
-    };
+    // A vowel before a doubled consonant (3ammi, homma) closes its syllable: Arabic says
+    // it short. Before two other consonants it may be long all the same, in the Maghreb
+    // above all (kant كانت, dart دارت).
     const auto closedAfter = [&](std::size_t next) {
-        if (next >= keys.size() || keys[next] == u'\'' || isVowelKey(keys[next]) || lower(keys[next]) == u'y' ||
-            lower(keys[next]) == u'w')
-            return false;
-        const bool digraph = next + 1 < keys.size() && lower(keys[next + 1]) == u'h' &&
-                             std::u16string_view(u"sckgtd").find(lower(keys[next])) != std::u16string_view::npos;
-        next += digraph ? 2 : 1;
-        if (next < keys.size() && keys[next] == u'\'')
-            ++next;
-        return consonantAt(next);
+        return next + 1 < keys.size() && !isLatinVowelOrHyphen(keys[next]) && lower(keys[next]) != u'y' &&
+               lower(keys[next]) != u'w' && lower(keys[next]) == lower(keys[next + 1]);
     };
     // The long vowels the keys write, in order; a consonant y or w as its letter, marked.
     struct Written {

@@ -324,9 +324,10 @@ TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForI
         {u"rjel", u"رجل", u"راجل", u"رجل"},
         // a final alef tells nothing: Standard Arabic leaves the final a unwritten
         {u"huwa", u"هو", u"هوا", u"هو", 1},
-        // an a before a doubled letter or two consonants is short
+        // an a before a doubled letter is short; before two others it may be long
+        // (kant: كانت, she was)
         {u"3ammi", u"عمي", u"عامي", u"عمي"},
-        {u"sahl", u"سهل", u"ساهل", u"سهل"},
+        {u"kant", u"كنت", u"كانت", u"كانت"},
     };
     for (const Case &c : cases) {
         TestLexicon lexicon({{c.standard, c.standardRank}, {c.dialect, 40}});
