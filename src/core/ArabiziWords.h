@@ -75,10 +75,13 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 // lists with these very keys, then the spellings the lexicon knows, ranked by spelling
 // cost and how common the word is. A spelling the lexicon does not know may still be a
 // known word with its clitics (و ف ب ل ك and the article before it, the pronouns after
-// it, the negation ما…ش around it): it is ranked by how common the word is. The article
-// alone (al, el) gives ال first; keys that start with a capital favour names. Empty keys
-// give nothing. Cheap enough to call after
-// every key.
+// it, the negation ما…ش around it), a verb's stem with its dialect prefix, person and
+// ending (كنلعبو), or a name with the nisba (الإدريسي): it is ranked by how common the word
+// is. A dialect word whose long vowels the keys write (rajel: راجل) is favoured over the
+// Standard word of the same consonants. The article alone (al, el) gives ال first; keys
+// that start with a capital favour names; a phrase typed with other vowels than listed
+// is found by its consonants. Empty keys give nothing. Cheap enough to call after every
+// key.
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
 
