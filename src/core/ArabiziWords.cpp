@@ -777,6 +777,10 @@ float cliticScore(std::u16string_view word, const Lexicon &lexicon)
         word.back() == negationAfter) {
         const std::u16string_view inner = word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1);
         float rest = withVerbPrefixScore(inner, lexicon, scratch);
+        // Some of the dialects' commonest words are two letters long (ما جا ش, ما كا ش).
+        if (inner.size() == 2 && lexicon.isDialect(inner))
+            if (const std::uint32_t rank = lexicon.commonRank(inner))
+                rest = std::min(rest, rarity(rank));
         for (std::u16string_view after : cliticsAfter)
             if (inner.size() >= after.size() + minStemLength && inner.substr(inner.size() - after.size()) == after)
                 rest =

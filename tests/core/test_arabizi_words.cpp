@@ -216,6 +216,11 @@ TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
     for (const auto &word :
          suggestWords(table, u"kitabina", TestLexicon({{u"كتبنا", 100}}, {u"كإتبينا", u"كإتبنا"}), nullptr))
         EXPECT_EQ(word.find(u"كإ"), std::u16string::npos);
+    // A two-letter dialect word inside the negation (ما جا ش); no other two-letter word.
+    TestLexicon twoLetters({{u"جا", 100}, {u"تم", 100}});
+    twoLetters.dialect = {u"جا"};
+    EXPECT_EQ(suggestWords(table, u"majach", twoLetters, nullptr).front(), u"ماجاش");
+    EXPECT_TRUE(suggestWords(table, u"matmch", twoLetters, nullptr).empty());
     // Without a prefix or an ending, a person's letter before a word makes no verb: ta3am
     // is طعام, not ت + عام.
     EXPECT_EQ(suggestWords(table, u"ta3am", TestLexicon({{u"عام", 100}, {u"طعام", 100}}), nullptr).front(), u"طعام");
