@@ -903,7 +903,9 @@ NisbaBase nisbaBase(std::u16string_view word, const Lexicon &lexicon)
     if (word.size() < minStemLength + 1 || word.back() != ya)
         return best;
     std::u16string base;
-    const auto consider = [&](std::u16string_view stem) {
+    // A word that is no name makes a family name with -awi alone (الشرقاوي): with -i it
+    // is likelier a given name the keys spell another way (Hani هاني, not الحاني).
+    const auto consider = [&](std::u16string_view stem, bool words) {
         for (const bool withTaMarbuta : {false, true}) {
             base.assign(stem);
             if (withTaMarbuta)
@@ -911,14 +913,14 @@ NisbaBase nisbaBase(std::u16string_view word, const Lexicon &lexicon)
             if (const std::uint32_t rank = lexicon.commonRank(base)) {
                 const bool name = lexicon.isName(base);
                 const float score = rarity(rank) + (name ? 0.0f : nisbaOfWordCost);
-                if (score < best.score)
+                if ((name || words) && score < best.score)
                     best = {score, name};
             }
         }
     };
-    consider(word.substr(0, word.size() - 1));
+    consider(word.substr(0, word.size() - 1), false);
     if (word.size() >= awi.size() + 2 && word.ends_with(awi))
-        consider(word.substr(0, word.size() - awi.size()));
+        consider(word.substr(0, word.size() - awi.size()), true);
     return best;
 }
 
@@ -1101,7 +1103,7 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         // Tazi: الإدريسي, التازي), typed with a capital; a name's or a place's with the
         // article typed, whatever the case (elfassi: الفاسي). Their Latin spelling mostly
         // leaves the article out: that costs nothing here.
-        if (!lexicon.commonRank(s.arabic)) {
+        if ((capital && !lexicon.isName(s.arabic)) || !lexicon.commonRank(s.arabic)) {
             const bool typedArticle = s.arabic.starts_with(article);
             const std::u16string_view bare =
                 typedArticle ? std::u16string_view(s.arabic).substr(article.size()) : std::u16string_view(s.arabic);

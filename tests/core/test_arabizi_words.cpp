@@ -300,6 +300,12 @@ TEST(ArabiziWords, FamilyNamesAreTheArticleANameOrAPlaceAndTheNisba)
     EXPECT_EQ(suggestWords(table, u"Tazi", lexicon, nullptr).front(), u"التازي") << "from تازة";
     EXPECT_EQ(suggestWords(table, u"elfassi", lexicon, nullptr).front(), u"الفاسي") << "the article typed";
     EXPECT_EQ(suggestWords(table, u"Cherqaoui", lexicon, nullptr).front(), u"الشرقاوي") << "a word and -awi";
+    // A given name the keys spell stays one: neither a word with -i (Hani: هاني, not
+    // الحاني from حان) nor a name that is itself a name's nisba (Hamdi: حمدي).
+    TestLexicon given({{u"حان", 10}, {u"هاني", 100}, {u"حمد", 100}, {u"حمدي", 100}});
+    given.names = {u"هاني", u"حمد", u"حمدي"};
+    EXPECT_EQ(suggestWords(table, u"Hani", given, nullptr).front(), u"هاني");
+    EXPECT_EQ(suggestWords(table, u"Hamdi", given, nullptr).front(), u"حمدي");
     // Lower case and without the article, the keys are no family name.
     EXPECT_EQ(suggestWords(table, u"idrissi", lexicon, nullptr).front(), u"إدريس");
     EXPECT_EQ(suggestWords(table, u"tazi", lexicon, nullptr).front(), u"طز");
