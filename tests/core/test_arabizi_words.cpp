@@ -333,6 +333,11 @@ TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForI
         {u"hiya", u"هي", u"هيا", u"هي", 1},
         // no a where the alef is
         {u"rjel", u"رجل", u"راجل", u"رجل"},
+        // the participle (فاعل) says e or i after the alef's consonant, the past's she
+        // need not
+        {u"rajul", u"رجل", u"راجل", u"رجل"},
+        {u"3amal", u"عمل", u"عامل", u"عمل"},
+        {u"2alat", u"قلت", u"قالت", u"قالت"},
         // a final alef tells nothing: Standard Arabic leaves the final a unwritten
         {u"huwa", u"هو", u"هوا", u"هو", 1},
         // an a before a doubled letter is short; before two others it may be long
