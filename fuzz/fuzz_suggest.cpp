@@ -40,6 +40,13 @@ class FuzzLexicon : public qirvan::Lexicon {
         return latin.size() % 5 == 1 ? std::vector<std::u16string>{u"الدار البيضاء"} : std::vector<std::u16string>{};
     }
     bool isName(std::u16string_view word) const override { return word.size() % 3 == 0; }
+    // Dialect words and phrases found by their consonants, so those ways run too.
+    bool isDialect(std::u16string_view word) const override { return word.size() % 2 == 0; }
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override
+    {
+        return qirvan::latinSkeleton(latin).size() % 4 == 1 ? std::vector<std::u16string>{u"الحمد لله"}
+                                                            : std::vector<std::u16string>{};
+    }
 
   private:
     static constexpr std::u16string_view common[] = {u"سلام", u"مرحبا", u"شكرا",     u"عربي", u"الكتاب",

@@ -262,6 +262,10 @@ constexpr float uncommonWordCost = 5.0f;
 // after it.
 constexpr float cliticCost = 1.3f;
 constexpr float pronounCost = 1.3f;
+// A verb's ending on a word with no verb's prefix: -o is likelier "his" (بنته) there.
+constexpr float nounEndingCost = 0.5f;
+// A verb's person letter read off before its stem (ن شرب), besides the stem's rarity.
+constexpr float personCost = 1.0f;
 constexpr float standardBonus = 0.4f;
 // A word typed with a capital is likelier a name.
 constexpr float capitalNameBonus = 1.5f;
@@ -270,8 +274,14 @@ constexpr std::size_t standardChecks = 8;
 constexpr float listedCost = -1.5f;
 // A phrase listed with the very keys typed: a set way of writing it (inchallah).
 constexpr float listedPhraseCost = -3.0f;
+// A dialect word whose alefs the keys write with their a.
+constexpr float dialectVowelBonus = 0.8f;
+// A word listed with the keys typed but for their vowels.
+constexpr float otherVowelsCost = 1.5f;
 // A name's article left out of its Latin spelling.
 constexpr float omittedArticleCost = 0.6f;
+// A family name made of a word that is no name (الشرقاوي from شرق).
+constexpr float nisbaOfWordCost = 1.0f;
 // A name typed without its capital, when its article is left out too.
 constexpr float lowerNameCost = 0.8f;
 
@@ -633,6 +643,18 @@ constexpr std::u16string_view pluralEndings[] = {
     u"\u0648\u0646", // ون
     u"\u064A\u0646", // ين
 };
+// The endings of a verb with its subject the lists seldom hold: the dialects' past
+// (شربتي، شربتو، شربو) and the present's plural (كنشربو، يشربوا); read off the verb's
+// stem, as the pronouns are.
+constexpr std::u16string_view verbEndings[] = {
+    u"\u062A\u064A", // تي
+    u"\u062A\u0648", // تو
+    u"\u0648",       // و
+    u"\u0648\u0627", // وا
+};
+// The letters of the person before a stem: ن ت ي (the first person's أ is Standard, and
+// the lists hold its forms).
+constexpr std::u16string_view personLetters = u"\u064A\u062A\u0646";
 constexpr std::u16string_view negationBefore = u"\u0645\u0627"; // ما
 constexpr char16_t negationAfter = u'\u0634';                   // ش
 constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
@@ -656,8 +678,9 @@ std::uint32_t stemRank(std::u16string_view stem, bool pronounAfter, const Lexico
 }
 
 // The best reading of the spelling as a common word with pronouns after it: the cost
-// of the pronoun plus the stem's rarity.
-float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch)
+// of the pronoun plus the stem's rarity. A verb's ending is likelier once a verb's
+// prefix was read.
+float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u16string &scratch, bool verb = false)
 {
     float best = noStem;
     if (const std::uint32_t rank = stemRank(word, false, lexicon, scratch))
@@ -682,6 +705,12 @@ float withPronounScore(std::u16string_view word, const Lexicon &lexicon, std::u1
         if (rank)
             best = std::min(best, pronounCost + rarity(rank));
     }
+    for (std::u16string_view ending : verbEndings) {
+        if (word.size() < ending.size() + minStemLength || word.substr(word.size() - ending.size()) != ending)
+            continue;
+        if (const std::uint32_t rank = lexicon.commonRank(word.substr(0, word.size() - ending.size())))
+            best = std::min(best, pronounCost + (verb ? 0.0f : nounEndingCost) + rarity(rank));
+    }
     return best;
 }
 
@@ -695,10 +724,27 @@ float withVerbPrefixScore(std::u16string_view word, const Lexicon &lexicon, std:
         if (word.size() < prefix.size() + minStemLength || word.substr(0, prefix.size()) != prefix ||
             presentTenseLetters.find(word[prefix.size()]) == std::u16string_view::npos)
             continue;
-        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch);
+        const float rest = withPronounScore(word.substr(prefix.size()), lexicon, scratch, true);
         if (rest < noStem)
             best = std::min(best, cliticCost + verbPrefix.cost + rest);
     }
+    // The person's letter before a stem the lexicon knows, with or without the prefix:
+    // كنلعنو is ك ن لعن و, نشربو is ن شرب و. The stem is the verb as the lists hold it
+    // (the Standard past, a dialect stem).
+    const auto personAndStem = [&](std::size_t at, float before) {
+        if (word.size() < at + 1 + minStemLength || personLetters.find(word[at]) == std::u16string_view::npos)
+            return;
+        const float rest = withPronounScore(word.substr(at + 1), lexicon, scratch, true);
+        if (rest < noStem)
+            best = std::min(best, before + personCost + rest);
+    };
+    // Without a prefix, only the plural's or the feminine's ending tells a verb (نشربو،
+    // تشربي) from a word that merely starts with one of the letters (تعام is no verb).
+    if (word.ends_with(u'\u0648') || word.ends_with(u"\u0648\u0627") || word.ends_with(u'\u064A'))
+        personAndStem(0, 0.0f);
+    for (const VerbPrefix &verbPrefix : verbPrefixes)
+        if (word.size() > verbPrefix.text.size() && word.substr(0, verbPrefix.text.size()) == verbPrefix.text)
+            personAndStem(verbPrefix.text.size(), cliticCost + verbPrefix.cost);
     // ha-, b- before the first person swallow its hamza: ha3mel هعمل, from أعمل.
     for (const VerbPrefix &verbPrefix : verbPrefixes) {
         const std::u16string_view prefix = verbPrefix.text;
@@ -731,6 +777,10 @@ float cliticScore(std::u16string_view word, const Lexicon &lexicon)
         word.back() == negationAfter) {
         const std::u16string_view inner = word.substr(negationBefore.size(), word.size() - negationBefore.size() - 1);
         float rest = withVerbPrefixScore(inner, lexicon, scratch);
+        // Some of the dialects' commonest words are two letters long (ما جا ش, ما كا ش).
+        if (inner.size() == 2 && lexicon.isDialect(inner))
+            if (const std::uint32_t rank = lexicon.commonRank(inner))
+                rest = std::min(rest, rarity(rank));
         for (std::u16string_view after : cliticsAfter)
             if (inner.size() >= after.size() + minStemLength && inner.substr(inner.size() - after.size()) == after)
                 rest =
@@ -738,6 +788,152 @@ float cliticScore(std::u16string_view word, const Lexicon &lexicon)
         if (rest < noStem)
             best = std::min(best, cliticCost + rest);
     }
+    return best;
+}
+
+// Whether the keys write each long vowel inside the word (between two letters) with a
+// vowel of their own, in order, and at least one: an a for alef (rajel راجل, rah راه,
+// m3ak معاك, but not ktab for كتاب), i, ee, ii or ei for ya (meen مين, kima كيما), o, u,
+// ou or oo for waw. A lone e is mostly short; y and w are the consonants ي and و. A final
+// long vowel tells nothing: Standard Arabic leaves out the final a it says (هو); but a
+// final vowel typed must be the word's.
+bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
+{
+    constexpr char16_t alef = u'\u0627', ya = u'\u064A', waw = u'\u0648';
+    if (word.size() < 3)
+        return false;
+    // Nor a word that leaves out the final vowel typed (fiha is فيها, not فيه).
+    const char16_t lastKey = lower(keys.back());
+    const std::u16string_view endings = lastKey == u'a'                      ? u"\u0627\u0629\u0649" // ا ة ى
+                                        : lastKey == u'i'                    ? u"\u064A"             // ي
+                                        : lastKey == u'o' || lastKey == u'u' ? u"\u0648\u0647"       // و ه
+                                                                             : u"";
+    if (!endings.empty() && endings.find(word.back()) == std::u16string_view::npos)
+        return false;
+    // The active participle (فاعل: راجل, عامل) says i or e after its alef's consonant:
+    // rajel, 3amel, or nothing (rajl); rajul and 3amal are another word (رجل, عمل). Not so
+    // the past's she (قالت: 2alat).
+    const auto isLongVowel = [&](char16_t c) { return c == alef || c == ya || c == waw; };
+    if (word.size() == 4 && word[1] == alef && !isLongVowel(word[2]) && !isLongVowel(word[3]) && word[3] != taLetter) {
+        std::size_t runs = 0;
+        for (std::size_t i = 1; i + 1 < keys.size(); ++i) {
+            if (!isVowelKey(keys[i]) || isVowelKey(keys[i - 1]))
+                continue;
+            if (++runs == 2 && lower(keys[i]) != u'e' && lower(keys[i]) != u'i')
+                return false;
+        }
+    }
+    // A vowel before a doubled consonant (3ammi, homma) closes its syllable: Arabic says
+    // it short. Before two other consonants it may be long all the same, in the Maghreb
+    // above all (kant كانت, dart دارت).
+    const auto closedAfter = [&](std::size_t next) {
+        return next + 1 < keys.size() && !isLatinVowelOrHyphen(keys[next]) && lower(keys[next]) != u'y' &&
+               lower(keys[next]) != u'w' && lower(keys[next]) == lower(keys[next + 1]);
+    };
+    // The long vowels the keys write, in order; a consonant y or w as its letter, marked.
+    struct Written {
+        char16_t letter;
+        bool vowel;
+    };
+    std::vector<Written> written;
+    for (std::size_t i = 1; i < keys.size();) {
+        const char16_t c = lower(keys[i]);
+        if (c == u'y' || c == u'w') {
+            written.push_back({c == u'y' ? ya : waw, false});
+            ++i;
+            continue;
+        }
+        if (!isVowelKey(c) &&
+            std::u16string_view(u"\u00e0\u00e2\u00ee\u00f4\u00fb").find(c) == std::u16string_view::npos) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        std::u16string run;
+        while (end < keys.size() && (isVowelKey(keys[end]) ||
+                                     std::u16string_view(u"\u00e0\u00e2\u00ee\u00f4\u00fb").find(lower(keys[end])) !=
+                                         std::u16string_view::npos))
+            run += lower(keys[end++]);
+        i = end;
+        if (closedAfter(end))
+            continue;
+        char16_t letter = 0;
+        if (run == u"a" || run == u"aa" || run == u"\u00e0" || run == u"\u00e2")
+            letter = alef;
+        else if (run == u"i" || run == u"ee" || run == u"ii" || run == u"ei" || run == u"\u00ee")
+            letter = ya;
+        else if (run == u"o" || run == u"u" || run == u"ou" || run == u"oo" || run == u"uu" || run == u"\u00f4" ||
+                 run == u"\u00fb")
+            letter = waw;
+        // A vowel before its own glide is the glide's (huwa: هو, hiya: هي).
+        const char16_t after = end < keys.size() ? lower(keys[end]) : u'\0';
+        if (letter && !(letter == waw && after == u'w') && !(letter == ya && after == u'y'))
+            written.push_back({letter, true});
+    }
+    std::size_t next = 0;
+    bool anyVowel = false;
+    for (std::size_t j = 1; j + 1 < word.size(); ++j) {
+        const char16_t c = word[j];
+        if (c != alef && c != ya && c != waw)
+            continue;
+        while (next < written.size() && written[next].letter != c)
+            ++next;
+        if (next == written.size())
+            return false;
+        anyVowel = anyVowel || written[next].vowel;
+        ++next;
+    }
+    return anyVowel;
+}
+
+// Whether the word is a dialect word after the article, alone or after a clitic (الراجل,
+// والراجل, للراجل).
+bool isDialectWithArticle(std::u16string_view word, const Lexicon &lexicon)
+{
+    for (std::u16string_view before : cliticsBefore) {
+        // Not كال: كاليما is no ka- and the article before يما.
+        const bool article = (before.ends_with(u"\u0627\u0644") && !before.starts_with(u'\u0643')) ||
+                             before == u"\u0644\u0644" || before == u"\u0648\u0644\u0644";
+        if (article && word.size() >= before.size() + minStemLength && word.starts_with(before) &&
+            lexicon.isDialect(word.substr(before.size())))
+            return true;
+    }
+    return false;
+}
+
+// A family name made of a name, a place or a word and the nisba ي (إدريسي from إدريس,
+// تازي from تازة, شرقاوي from شرق): the base's rarity, and whether it is a name or a
+// place; noStem when the spelling is none.
+struct NisbaBase {
+    float score = noStem;
+    bool name = false;
+};
+NisbaBase nisbaBase(std::u16string_view word, const Lexicon &lexicon)
+{
+    constexpr char16_t ya = u'\u064A';
+    constexpr std::u16string_view awi = u"\u0627\u0648\u064A"; // اوي
+    NisbaBase best;
+    if (word.size() < minStemLength + 1 || word.back() != ya)
+        return best;
+    std::u16string base;
+    // A word that is no name makes a family name with -awi alone (الشرقاوي): with -i it
+    // is likelier a given name the keys spell another way (Hani هاني, not الحاني).
+    const auto consider = [&](std::u16string_view stem, bool words) {
+        for (const bool withTaMarbuta : {false, true}) {
+            base.assign(stem);
+            if (withTaMarbuta)
+                base += taMarbutaLetter;
+            if (const std::uint32_t rank = lexicon.commonRank(base)) {
+                const bool name = lexicon.isName(base);
+                const float score = rarity(rank) + (name ? 0.0f : nisbaOfWordCost);
+                if ((name || words) && score < best.score)
+                    best = {score, name};
+            }
+        }
+    };
+    consider(word.substr(0, word.size() - 1), false);
+    if (word.size() >= awi.size() + 2 && word.ends_with(awi))
+        consider(word.substr(0, word.size() - awi.size()), true);
     return best;
 }
 
@@ -760,6 +956,41 @@ std::u16string withoutSpaces(std::u16string_view text)
 }
 
 } // namespace
+
+std::u16string latinSkeleton(std::u16string_view latin)
+{
+    constexpr std::u16string_view vowels = u"aeiouy23'\u00e0\u00e2\u00e9\u00e8\u00ea\u00ee\u00f4\u00fb";
+    constexpr char16_t vowelMark = u'V';
+    std::u16string out;
+    std::size_t consonants = 0;
+    const auto consonant = [&](char16_t c) {
+        if (out.empty() || out.back() != c) {
+            out += c;
+            ++consonants;
+        }
+    };
+    for (std::size_t i = 0; i < latin.size(); ++i) {
+        const char16_t c = lower(latin[i]);
+        if (c == u'-' || c == u' ')
+            continue;
+        if (vowels.find(c) != std::u16string_view::npos) {
+            if (!out.empty() && out.back() != vowelMark)
+                out += vowelMark;
+        } else if (c == u'7') {
+            consonant(u'h');
+        } else if (c == u'5') {
+            consonant(u'k');
+            consonant(u'h');
+        } else if (c == u'c' && i + 1 < latin.size() && lower(latin[i + 1]) == u'h') {
+            consonant(u's'); // ch and sh
+        } else {
+            consonant(c);
+        }
+    }
+    if (consonants < 4)
+        out.clear();
+    return out;
+}
 
 std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view keys, std::size_t limit)
 {
@@ -844,14 +1075,21 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
         std::u16string latin(latinKeys);
         for (char16_t &c : latin)
             c = lower(c);
-        for (std::u16string &word : lexicon.listedFor(latin)) {
-            const std::u16string key = withoutSpaces(word);
-            const std::uint32_t rank = lexicon.commonRank(key);
-            const bool isName = lexicon.isName(key);
-            const float name = capital && isName ? capitalNameBonus : 0.0f;
-            const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
-            found.push_back({std::move(word), listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
-        }
+        const auto addListed = [&](std::vector<std::u16string> listedWords, float cost) {
+            for (std::u16string &word : listedWords) {
+                const std::u16string key = withoutSpaces(word);
+                const std::uint32_t rank = lexicon.commonRank(key);
+                const bool isName = lexicon.isName(key);
+                const float name = capital && isName ? capitalNameBonus : 0.0f;
+                const float listed = key.size() != word.size() && !isName ? listedPhraseCost : listedCost;
+                found.push_back(
+                    {std::move(word), cost + listed + (rank ? rarity(rank) : uncommonWordCost) - name, found.size()});
+            }
+        };
+        addListed(lexicon.listedFor(latin), 0.0f);
+        // A phrase's keys with other vowels: salamou3alaykoum for salamalikoum.
+        if (found.empty() || (found.size() == 1 && isArticleAlone(latinKeys)))
+            addListed(lexicon.listedLike(latin), otherVowelsCost);
     }
 
     std::size_t checks = 0;
@@ -874,11 +1112,43 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
                          found.size()});
             }
         }
+        // Family names: the article, a name, a place or a word, and the nisba (Idrissi,
+        // Tazi: الإدريسي, التازي), typed with a capital; a name's or a place's with the
+        // article typed, whatever the case (elfassi: الفاسي). Their Latin spelling mostly
+        // leaves the article out: that costs nothing here.
+        if ((capital && !lexicon.isName(s.arabic)) || !lexicon.commonRank(s.arabic)) {
+            const bool typedArticle = s.arabic.starts_with(article);
+            const std::u16string_view bare =
+                typedArticle ? std::u16string_view(s.arabic).substr(article.size()) : std::u16string_view(s.arabic);
+            if (capital || typedArticle)
+                if (const NisbaBase base = nisbaBase(bare, lexicon); base.score < noStem && (capital || base.name)) {
+                    withArticle.assign(article);
+                    withArticle += bare;
+                    found.push_back(
+                        {withArticle, s.cost + base.score - (capital ? capitalNameBonus : 0.0f), found.size()});
+                }
+        }
         if (const std::uint32_t rank = lexicon.commonRank(s.arabic)) {
             const float name = capital && lexicon.isName(s.arabic) ? capitalNameBonus : 0.0f;
-            found.push_back({lexicon.shownAs(s.arabic), s.cost + rarity(rank) - name, found.size()});
+            // A dialect word is spelled as said; the keys' a where it writes an alef says
+            // it is meant rather than the Standard word its consonants also spell (راجل,
+            // not رجل).
+            const bool dialect = lexicon.isDialect(s.arabic);
+            const float said =
+                (dialect || isDialectWithArticle(s.arabic, lexicon)) && keysWriteItsLongVowels(latinKeys, s.arabic)
+                    ? dialectVowelBonus
+                    : 0.0f;
+            const float score = s.cost + rarity(rank) - name - said;
+            std::u16string shown = lexicon.shownAs(s.arabic);
+            // A dialect word spelled as a phrase is without its spaces is both (شوفي, شو في).
+            if (dialect && shown != s.arabic)
+                found.push_back({s.arabic, score, found.size()});
+            found.push_back({std::move(shown), score, found.size()});
         } else if (const float clitics = cliticScore(s.arabic, lexicon); clitics < noStem) {
-            found.push_back({std::move(s.arabic), s.cost + clitics, found.size()});
+            const float said = isDialectWithArticle(s.arabic, lexicon) && keysWriteItsLongVowels(latinKeys, s.arabic)
+                                   ? dialectVowelBonus
+                                   : 0.0f;
+            found.push_back({std::move(s.arabic), s.cost + clitics - said, found.size()});
         } else if (checks < dictionaryChecks && plausibleSpelling(s.arabic)) {
             ++checks;
             if (lexicon.isWord(s.arabic))

@@ -31,9 +31,22 @@ class Lexicon {
     // The words and phrases listed with exactly these Latin keys (lower case, as a name
     // list writes "casablanca"), best first.
     virtual std::vector<std::u16string> listedFor(std::u16string_view /*latin*/) const { return {}; }
+    // The phrases listed with Latin keys that differ from these only in their vowels
+    // (latinSkeleton), best first.
+    virtual std::vector<std::u16string> listedLike(std::u16string_view /*latin*/) const { return {}; }
     // Whether the word (a phrase without its spaces) is a name of a person or a place.
     virtual bool isName(std::u16string_view /*word*/) const { return false; }
+    // Whether the word is one of the spoken dialects' words, spelled as said: its long
+    // vowels are written.
+    virtual bool isDialect(std::u16string_view /*word*/) const { return false; }
 };
+
+// What is left of Latin keys when their vowels are not told apart: each run of vowels
+// (with y, and the 2, 3 and apostrophe French and English spellings leave out) is one
+// mark, a doubled letter is one, the vowel a word starts with goes, and the spellings of
+// one sound are one (7 h, 5 kh, ch sh): salamou3alaykoum and salamalikoum are both
+// sVlVmVlVkVm. Empty when fewer than four consonants are left: so little tells nothing.
+std::u16string latinSkeleton(std::u16string_view latin);
 
 // Keys beyond this many are no Arabic word: a longer Latin word gets no spellings.
 inline constexpr std::size_t maxSuggestKeys = 64;
@@ -62,10 +75,13 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 // lists with these very keys, then the spellings the lexicon knows, ranked by spelling
 // cost and how common the word is. A spelling the lexicon does not know may still be a
 // known word with its clitics (و ف ب ل ك and the article before it, the pronouns after
-// it, the negation ما…ش around it): it is ranked by how common the word is. The article
-// alone (al, el) gives ال first; keys that start with a capital favour names. Empty keys
-// give nothing. Cheap enough to call after
-// every key.
+// it, the negation ما…ش around it), a verb's stem with its dialect prefix, person and
+// ending (كنلعبو), or a name with the nisba (الإدريسي): it is ranked by how common the word
+// is. A dialect word whose long vowels the keys write (rajel: راجل) is favoured over the
+// Standard word of the same consonants. The article alone (al, el) gives ال first; keys
+// that start with a capital favour names; a phrase typed with other vowels than listed
+// is found by its consonants. Empty keys give nothing. Cheap enough to call after every
+// key.
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
 

@@ -212,7 +212,7 @@ class Frequencies {
     // One entry of a hand-written list: a word or a phrase, and the Latin spellings it is
     // listed with.
     void addEntry(std::string_view arabic, double perMillion, std::string_view latinList, Map<std::u16string> &phrases,
-                  Map<std::vector<std::u16string>> &listed, Map<bool> *names = nullptr)
+                  Map<std::vector<std::u16string>> &listed, Map<bool> *names = nullptr, Map<bool> *dialect = nullptr)
     {
         const std::u16string shown = decodeUtf8(trimmed(arabic));
         std::u16string key = withoutSpaces(shown);
@@ -220,6 +220,8 @@ class Frequencies {
             return;
         if (names)
             names->try_emplace(key, true);
+        if (dialect)
+            dialect->try_emplace(key, true);
         if (key != shown)
             phrases.try_emplace(key, shown);
         raise(key, perMillion);
@@ -277,7 +279,7 @@ class Frequencies {
 
 // The hand-written lists; each is optional, and a line that does not fit is skipped.
 void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16string> &phrases,
-                 Map<std::vector<std::u16string>> &listed, Map<bool> &names)
+                 Map<std::vector<std::u16string>> &listed, Map<bool> &names, Map<bool> &dialect)
 {
     const auto each = [&](const char *name, auto &&entry) {
         if (const auto text = readFile(dir / name))
@@ -292,7 +294,7 @@ void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16stri
         if (f.size() > 2)
             std::from_chars(f[2].data(), f[2].data() + f[2].size(), weight);
         weight = std::clamp(weight, 1, 3);
-        frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed);
+        frequencies.addEntry(f[0], dialectPerMillion[weight - 1], {}, phrases, listed, nullptr, &dialect);
     });
     each("names.tsv", [&](const std::vector<std::string_view> &f) {
         frequencies.addEntry(f[0], namePerMillion, f.size() > 2 ? f[2] : std::string_view(), phrases, listed, &names);
@@ -330,13 +332,32 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
         if (const auto levantine = readFile(paths.levantineWords))
             frequencies.addCounts(*levantine, levantineWeight, true);
     if (!paths.lexiconDir.empty())
-        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_, lexicon->names_);
+        readLexicon(paths.lexiconDir, frequencies, lexicon->phrases_, lexicon->listed_, lexicon->names_,
+                    lexicon->dialect_);
     frequencies.demoteLooseSpellings();
     frequencies.rank(lexicon->ranks_);
-    for (auto &[latin, words] : lexicon->listed_)
-        std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
-            return lexicon->commonRank(withoutSpaces(a)) < lexicon->commonRank(withoutSpaces(b));
-        });
+    for (const auto &[latin, words] : lexicon->listed_) {
+        const std::u16string skeleton = latinSkeleton(latin);
+        if (skeleton.empty())
+            continue;
+        // Phrases only: a name's vowels tell it from another (Jamal, Jamil).
+        for (const std::u16string &word : words) {
+            const std::u16string key = withoutSpaces(word);
+            if (key == word || lexicon->isName(key))
+                continue;
+            auto &like = lexicon->like_[skeleton];
+            if (std::find(like.begin(), like.end(), word) == like.end())
+                like.push_back(word);
+        }
+    }
+    const auto byRank = [&](Map<std::vector<std::u16string>> &lists) {
+        for (auto &[latin, words] : lists)
+            std::stable_sort(words.begin(), words.end(), [&](const std::u16string &a, const std::u16string &b) {
+                return lexicon->commonRank(withoutSpaces(a)) < lexicon->commonRank(withoutSpaces(b));
+            });
+    };
+    byRank(lexicon->listed_);
+    byRank(lexicon->like_);
     return {std::move(lexicon), {}};
 }
 
@@ -367,10 +388,22 @@ bool DictionaryLexicon::isName(std::u16string_view word) const
     return names_.find(word) != names_.end();
 }
 
+bool DictionaryLexicon::isDialect(std::u16string_view word) const
+{
+    return dialect_.find(word) != dialect_.end();
+}
+
 std::vector<std::u16string> DictionaryLexicon::listedFor(std::u16string_view latin) const
 {
     const auto it = listed_.find(latin);
     return it == listed_.end() ? std::vector<std::u16string>() : it->second;
+}
+
+std::vector<std::u16string> DictionaryLexicon::listedLike(std::u16string_view latin) const
+{
+    const std::u16string skeleton = latinSkeleton(latin);
+    const auto it = skeleton.empty() ? like_.end() : like_.find(skeleton);
+    return it == like_.end() ? std::vector<std::u16string>() : it->second;
 }
 
 } // namespace qirvan

@@ -62,7 +62,9 @@ class DictionaryLexicon final : public Lexicon {
     bool isWord(std::u16string_view word) const override;
     std::u16string shownAs(std::u16string_view word) const override;
     std::vector<std::u16string> listedFor(std::u16string_view latin) const override;
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override;
     bool isName(std::u16string_view word) const override;
+    bool isDialect(std::u16string_view word) const override;
     std::size_t commonWordCount() const { return ranks_.size(); }
 
   private:
@@ -72,7 +74,9 @@ class DictionaryLexicon final : public Lexicon {
     Map<std::uint32_t> ranks_;
     Map<std::u16string> phrases_;             // a phrase without its spaces: the phrase
     Map<std::vector<std::u16string>> listed_; // Latin spelling: the words listed with it
+    Map<std::vector<std::u16string>> like_;   // the same, by the spelling's latinSkeleton
     Map<bool> names_;                         // names of people and places, without spaces
+    Map<bool> dialect_;                       // the dialect words' list, without spaces
 };
 
 } // namespace qirvan

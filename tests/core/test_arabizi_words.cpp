@@ -38,7 +38,14 @@ class TestLexicon : public qirvan::Lexicon {
         return it == listed.end() ? std::vector<std::u16string>() : it->second;
     }
     bool isName(std::u16string_view word) const override { return names.count(std::u16string(word)) > 0; }
-    std::set<std::u16string> names;
+    bool isDialect(std::u16string_view word) const override { return dialect.count(std::u16string(word)) > 0; }
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override
+    {
+        const auto it = like.find(qirvan::latinSkeleton(latin));
+        return it == like.end() ? std::vector<std::u16string>() : it->second;
+    }
+    std::map<std::u16string, std::vector<std::u16string>> like; // latinSkeleton: phrases
+    std::set<std::u16string> names, dialect;
     std::map<std::u16string, std::u16string> phrases;             // without spaces: with them
     std::map<std::u16string, std::vector<std::u16string>> listed; // Latin: words
     bool isWord(std::u16string_view word) const override
@@ -165,6 +172,14 @@ const CliticCase cliticCases[] = {
     {u"tanmchi", u"نمشي", u"تنمشي"},
     {u"bya3mel", u"يعمل", u"بيعمل"},
     {u"ha3mel", u"أعمل", u"هعمل"},
+    // ...also before a stem the lists hold without its person's letter, with the plural's
+    // ending (كنلعبو: ك ن لعب و), and the dialects' past endings read off the stem
+    {u"kanl3bo", u"لعب", u"كنلعبو"},
+    {u"kaydkhlo", u"دخل", u"كيدخلو"},
+    {u"bnechrabo", u"شرب", u"بنشربو"},
+    {u"nchrbo", u"شرب", u"نشربو"},
+    {u"chrbti", u"شرب", u"شربتي"},
+    {u"mchito", u"مشي", u"مشيتو"},
     // sound plurals read off the singular
     {u"mu3allimun", u"معلم", u"معلمون"},
     {u"7ayawanat", u"حيوان", u"حيوانات"},
@@ -201,6 +216,14 @@ TEST(ArabiziWords, CliticsAndNegationAreReadOffAKnownWord)
     for (const auto &word :
          suggestWords(table, u"kitabina", TestLexicon({{u"كتبنا", 100}}, {u"كإتبينا", u"كإتبنا"}), nullptr))
         EXPECT_EQ(word.find(u"كإ"), std::u16string::npos);
+    // A two-letter dialect word inside the negation (ما جا ش); no other two-letter word.
+    TestLexicon twoLetters({{u"جا", 100}, {u"تم", 100}});
+    twoLetters.dialect = {u"جا"};
+    EXPECT_EQ(suggestWords(table, u"majach", twoLetters, nullptr).front(), u"ماجاش");
+    EXPECT_TRUE(suggestWords(table, u"matmch", twoLetters, nullptr).empty());
+    // Without a prefix or an ending, a person's letter before a word makes no verb: ta3am
+    // is طعام, not ت + عام.
+    EXPECT_EQ(suggestWords(table, u"ta3am", TestLexicon({{u"عام", 100}, {u"طعام", 100}}), nullptr).front(), u"طعام");
     // A clitic and nothing else is no word.
     EXPECT_TRUE(suggestWords(table, u"wha", TestLexicon({{u"كتاب", 1}}), nullptr).empty());
 }
@@ -221,6 +244,29 @@ TEST(ArabiziWords, TheArticleAloneAndPhrases)
     EXPECT_EQ(suggestWords(table, u"bismillah", lexicon, nullptr).front(), u"بسم الله");
     EXPECT_EQ(suggestWords(table, u"Inchallah", lexicon, nullptr).front(), u"إن شاء الله");
     EXPECT_EQ(suggestWords(table, u"casablanca", lexicon, nullptr), std::vector<std::u16string>{u"الدار البيضاء"});
+    // A dialect word spelled as a phrase is without its spaces is offered as both.
+    TestLexicon both({{u"كلشي", 50}});
+    both.phrases = {{u"كلشي", u"كل شي"}};
+    both.dialect = {u"كلشي"};
+    EXPECT_EQ(suggestWords(table, u"kolchi", both, nullptr), (std::vector<std::u16string>{u"كلشي", u"كل شي"}));
+}
+
+TEST(ArabiziWords, APhraseTypedWithOtherVowelsIsFoundByItsConsonants)
+{
+    using qirvan::latinSkeleton;
+    EXPECT_EQ(latinSkeleton(u"salamou3alaykoum"), u"sVlVmVlVkVm");
+    EXPECT_EQ(latinSkeleton(u"assalamualaikum"), latinSkeleton(u"salamalikoum")) << "the article's vowel, ss";
+    EXPECT_EQ(latinSkeleton(u"Sabah-elkheer"), latinSkeleton(u"saba7el5ir")) << "7 h, 5 kh";
+    EXPECT_EQ(latinSkeleton(u"inchallah"), latinSkeleton(u"inshalah"));
+    EXPECT_NE(latinSkeleton(u"mahmoud"), latinSkeleton(u"mohamed")) << "where the vowels are counts";
+    EXPECT_EQ(latinSkeleton(u"salam"), u"") << "three consonants tell nothing";
+
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"السلامعليكم", 100}, {u"سلام", 10}});
+    lexicon.phrases = {{u"السلامعليكم", u"السلام عليكم"}};
+    lexicon.like = {{latinSkeleton(u"salamalikoum"), {u"السلام عليكم"}}};
+    EXPECT_EQ(suggestWords(table, u"salamou3alaykoum", lexicon, nullptr).front(), u"السلام عليكم");
+    EXPECT_EQ(suggestWords(table, u"salam", lexicon, nullptr).front(), u"سلام");
 }
 
 TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
@@ -243,6 +289,70 @@ TEST(ArabiziWords, NamesComeWithACapitalAndWithTheirArticle)
     const auto rabat = suggestWords(table, u"rbat", lexicon, nullptr);
     EXPECT_NE(std::find(rabat.begin(), rabat.end(), u"الرباط"), rabat.end());
     EXPECT_EQ(suggestWords(table, u"salamu3alaykum", lexicon, nullptr).front(), u"السلام عليكم");
+}
+
+TEST(ArabiziWords, FamilyNamesAreTheArticleANameOrAPlaceAndTheNisba)
+{
+    const KeyTable table = defaultTable();
+    TestLexicon lexicon({{u"إدريس", 100}, {u"تازة", 100}, {u"فاس", 100}, {u"شرق", 100}, {u"طز", 100}});
+    lexicon.names = {u"إدريس", u"تازة", u"فاس"};
+    EXPECT_EQ(suggestWords(table, u"Idrissi", lexicon, nullptr).front(), u"الإدريسي");
+    EXPECT_EQ(suggestWords(table, u"Tazi", lexicon, nullptr).front(), u"التازي") << "from تازة";
+    EXPECT_EQ(suggestWords(table, u"elfassi", lexicon, nullptr).front(), u"الفاسي") << "the article typed";
+    EXPECT_EQ(suggestWords(table, u"Cherqaoui", lexicon, nullptr).front(), u"الشرقاوي") << "a word and -awi";
+    // A given name the keys spell stays one: neither a word with -i (Hani: هاني, not
+    // الحاني from حان) nor a name that is itself a name's nisba (Hamdi: حمدي).
+    TestLexicon given({{u"حان", 10}, {u"هاني", 100}, {u"حمد", 100}, {u"حمدي", 100}});
+    given.names = {u"هاني", u"حمد", u"حمدي"};
+    EXPECT_EQ(suggestWords(table, u"Hani", given, nullptr).front(), u"هاني");
+    EXPECT_EQ(suggestWords(table, u"Hamdi", given, nullptr).front(), u"حمدي");
+    // Lower case and without the article, the keys are no family name.
+    EXPECT_EQ(suggestWords(table, u"idrissi", lexicon, nullptr).front(), u"إدريس");
+    EXPECT_EQ(suggestWords(table, u"tazi", lexicon, nullptr).front(), u"طز");
+}
+
+TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForIt)
+{
+    const KeyTable table = defaultTable();
+    struct Case {
+        const char16_t *keys;
+        std::u16string standard, dialect;
+        std::u16string first;
+        std::uint32_t standardRank = 10; // the dialect word's is 40
+    };
+    const Case cases[] = {
+        {u"rajel", u"رجل", u"راجل", u"راجل"},
+        {u"rah", u"رح", u"راه", u"راه"},
+        {u"m3ak", u"معك", u"معاك", u"معاك"},
+        // i, ee, ou for ya and waw likewise
+        {u"kima", u"كما", u"كيما", u"كيما"},
+        {u"kun", u"كن", u"كون", u"كون"},
+        // ...also after the article (ال + ماكلة, not ال + مكلة)
+        {u"lmakla", u"مكلة", u"ماكلة", u"الماكلة"},
+        // a vowel before its own glide is the glide's
+        {u"hiya", u"هي", u"هيا", u"هي", 1},
+        // no a where the alef is
+        {u"rjel", u"رجل", u"راجل", u"رجل"},
+        // the participle (فاعل) says e or i after the alef's consonant, the past's she
+        // need not
+        {u"rajul", u"رجل", u"راجل", u"رجل"},
+        {u"3amal", u"عمل", u"عامل", u"عمل"},
+        {u"2alat", u"قلت", u"قالت", u"قالت"},
+        // a final alef tells nothing: Standard Arabic leaves the final a unwritten
+        {u"huwa", u"هو", u"هوا", u"هو", 1},
+        // an a before a doubled letter is short; before two others it may be long
+        // (kant: كانت, she was)
+        {u"3ammi", u"عمي", u"عامي", u"عمي"},
+        {u"kant", u"كنت", u"كانت", u"كانت"},
+    };
+    for (const Case &c : cases) {
+        TestLexicon lexicon({{c.standard, c.standardRank}, {c.dialect, 40}});
+        lexicon.dialect = {c.dialect};
+        const auto words = suggestWords(table, c.keys, lexicon, nullptr);
+        const std::string keys(c.keys, c.keys + std::char_traits<char16_t>::length(c.keys));
+        ASSERT_FALSE(words.empty()) << keys;
+        EXPECT_EQ(words.front(), c.first) << keys;
+    }
 }
 
 TEST(ArabiziWords, AKeyGivesItsCellsFirstCharacterAsTypingDoes)

@@ -96,6 +96,12 @@ TEST(DictionaryLexicon, CountsLevantineWordsAndHandWrittenLists)
     EXPECT_TRUE(lexicon.isName(u"محمد"));
     EXPECT_TRUE(lexicon.isName(u"الدارالبيضاء"));
     EXPECT_FALSE(lexicon.isName(u"واش"));
+    EXPECT_TRUE(lexicon.isDialect(u"واش"));
+    // A phrase by its listed keys with other vowels; never a name.
+    EXPECT_EQ(lexicon.listedLike(u"hamdolah"), std::vector<std::u16string>{u"الحمد لله"});
+    EXPECT_TRUE(lexicon.listedLike(u"mouhammed").empty());
+    EXPECT_FALSE(lexicon.isDialect(u"محمد"));
+    EXPECT_FALSE(lexicon.isDialect(u"كتاب")) << "a subtitle word the dialect list lacks";
 
     // Without the optional files the list alone does.
     paths.levantineWords = dir.path() / "none.txt";
