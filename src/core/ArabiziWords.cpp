@@ -946,15 +946,6 @@ bool isArticleAlone(std::u16string_view keys)
            lower(keys[1]) == u'l';
 }
 
-std::u16string withoutSpaces(std::u16string_view text)
-{
-    std::u16string out;
-    for (const char16_t c : text)
-        if (c != u' ')
-            out += c;
-    return out;
-}
-
 } // namespace
 
 std::u16string latinSkeleton(std::u16string_view latin)
@@ -1180,6 +1171,15 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
             words.push_back(std::move(r.word));
     }
     return words;
+}
+
+std::u16string withoutSpaces(std::u16string_view text)
+{
+    std::u16string out;
+    for (const char16_t c : text)
+        if (c != u' ')
+            out += c;
+    return out;
 }
 
 } // namespace qirvan

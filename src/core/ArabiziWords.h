@@ -85,4 +85,7 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
 
+// A phrase as the keys spell it: its words run together (الحمد لله, الحمدلله).
+std::u16string withoutSpaces(std::u16string_view text);
+
 } // namespace qirvan

@@ -78,15 +78,6 @@ std::u16string looseForm(std::u16string_view word)
     return out;
 }
 
-std::u16string withoutSpaces(std::u16string_view text)
-{
-    std::u16string out;
-    for (const char16_t c : text)
-        if (c != u' ')
-            out += c;
-    return out;
-}
-
 std::optional<std::string> readFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
