@@ -811,8 +811,8 @@ bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
     if (!endings.empty() && endings.find(word.back()) == std::u16string_view::npos)
         return false;
     // The active participle (فاعل: راجل, عامل) says i or e after its alef's consonant:
-    // rajel, 3amel, or nothing (rajl); rajul and 3amal are another word (رجل, عمل). Not so
-    // the past's she (قالت: 2alat).
+    // rajel, 3amel; rajul and 3amal are another word (رجل, عمل), and so, as often as not,
+    // is a word with no second vowel (sahl: سهل). Not so the past's she (قالت: 2alat).
     const auto isLongVowel = [&](char16_t c) { return c == alef || c == ya || c == waw; };
     if (word.size() == 4 && word[1] == alef && !isLongVowel(word[2]) && !isLongVowel(word[3]) && word[3] != taLetter) {
         std::size_t runs = 0;
@@ -822,6 +822,8 @@ bool keysWriteItsLongVowels(std::u16string_view keys, std::u16string_view word)
             if (++runs == 2 && lower(keys[i]) != u'e' && lower(keys[i]) != u'i')
                 return false;
         }
+        if (runs < 2)
+            return false;
     }
     // A vowel before a doubled consonant (3ammi, homma) closes its syllable: Arabic says
     // it short. Before two other consonants it may be long all the same, in the Maghreb

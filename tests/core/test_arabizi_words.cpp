@@ -337,6 +337,8 @@ TEST(ArabiziWords, VowelsWrittenWhereADialectWordHasItsLongVowelsAreEvidenceForI
         // need not
         {u"rajul", u"رجل", u"راجل", u"رجل"},
         {u"3amal", u"عمل", u"عامل", u"عمل"},
+        {u"sahl", u"سهل", u"ساهل", u"سهل"}, // nor does a word with no second vowel
+        {u"sahel", u"سهل", u"ساهل", u"ساهل"},
         {u"2alat", u"قلت", u"قالت", u"قالت"},
         // a final alef tells nothing: Standard Arabic leaves the final a unwritten
         {u"huwa", u"هو", u"هوا", u"هو", 1},
