@@ -78,7 +78,9 @@ qirvan_wait_window() {
 # QIRVAN_PID, QIRVAN_WID and the client area's place on the screen, QIRVAN_X, QIRVAN_Y.
 qirvan_launch() {
   # A test that starts the program again keeps its X server.
-  [ -n "${QIRVAN_XVFB_PID:-}" ] && kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null || qirvan_start_xvfb
+  if [ -z "${QIRVAN_XVFB_PID:-}" ] || ! kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null; then
+    qirvan_start_xvfb || fail "no X server"
+  fi
   "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
   QIRVAN_PID=$!
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
