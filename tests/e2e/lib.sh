@@ -83,22 +83,6 @@ qirvan_launch() {
   fi
   "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
   QIRVAN_PID=$!
-  # Now and then a fresh virtual server answers a first client and then turns the program
-  # away ("could not connect to display"): the server is the one at fault, so the program
-  # gets another one, once.
-  for _ in $(seq 30); do
-    kill -0 "$QIRVAN_PID" 2>/dev/null || break
-    xdotool search --onlyvisible --name '^Zozirid gratuit offert par ' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if ! kill -0 "$QIRVAN_PID" 2>/dev/null && grep -q 'could not connect to display' "$E2E_WORK/qirvan.log"; then
-    echo "note: the X server on $DISPLAY turned the program away; starting another" >&2
-    wait "$QIRVAN_PID" 2>/dev/null || true
-    kill "$QIRVAN_XVFB_PID" 2>/dev/null && wait "$QIRVAN_XVFB_PID" 2>/dev/null
-    qirvan_start_xvfb || fail "no X server"
-    "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
-    QIRVAN_PID=$!
-  fi
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
   xdotool windowfocus --sync "$QIRVAN_WID"
   local X Y WIDTH HEIGHT SCREEN WINDOW
