@@ -81,8 +81,28 @@ qirvan_launch() {
   if [ -z "${QIRVAN_XVFB_PID:-}" ] || ! kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null; then
     qirvan_start_xvfb || fail "no X server"
   fi
-  "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
-  QIRVAN_PID=$!
+  # Now and then, a few seconds after another test's X server went away, a program is
+  # turned away by a server that answers xdpyinfo ("could not connect to display"); it
+  # passes a few seconds later. The program is started again then, a few times, and what
+  # the server says is written down for whoever looks into it.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
+    QIRVAN_PID=$!
+    for _ in $(seq 50); do
+      kill -0 "$QIRVAN_PID" 2>/dev/null || break
+      xdotool search --onlyvisible --name '^Zozirid gratuit offert par ' >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    kill -0 "$QIRVAN_PID" 2>/dev/null || ! grep -q 'could not connect to display' "$E2E_WORK/qirvan.log" && break
+    wait "$QIRVAN_PID" 2>/dev/null || true
+    {
+      echo "note: attempt $attempt: the program could not connect to $DISPLAY"
+      xdpyinfo 2>&1 | head -n 3
+      ls -la /tmp/.X11-unix 2>&1
+    } >&2
+    sleep 2
+  done
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
   xdotool windowfocus --sync "$QIRVAN_WID"
   local X Y WIDTH HEIGHT SCREEN WINDOW
