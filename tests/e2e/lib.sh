@@ -100,7 +100,7 @@ qirvan_launch() {
       echo "note: attempt $attempt: the program could not connect to $DISPLAY"
       xdpyinfo 2>&1 | head -n 3
       ls -la /tmp/.X11-unix 2>&1
-    } >&2
+    } >&2 || true # head cuts xdpyinfo short
     sleep 2
   done
   QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
