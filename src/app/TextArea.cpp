@@ -477,6 +477,16 @@ void TextArea::applyToKey(QKeyEvent *event, const qirvan::Composer::Action &acti
             followWord();
         event->accept();
         break;
+    case Kind::EndWord:
+        endWord();
+        // A key that types itself goes in whole, both halves of a surrogate pair included.
+        if (action.then == std::u16string_view(event->text().toStdU16String()).substr(0, 1))
+            QPlainTextEdit::keyPressEvent(event);
+        else if (!action.then.empty())
+            insertAsTyped(event, QString::fromStdU16String(action.then));
+        else
+            event->accept();
+        break;
     default:
         apply(action);
         event->accept();
@@ -488,24 +498,16 @@ void TextArea::apply(const qirvan::Composer::Action &action)
 {
     using Kind = qirvan::Composer::Action::Kind;
     switch (action.kind) {
-    case Kind::EndWord: {
-        endWord();
-        const QString then = QString::fromStdU16String(action.then);
-        if (!then.isEmpty()) {
-            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, then);
-            QPlainTextEdit::keyPressEvent(&typed);
-        }
-        break;
-    }
     case Kind::ReplaceWord:
         replaceCurrentWord(QString::fromStdU16String(action.text), QString::fromStdU16String(action.then));
         break;
     case Kind::Handled:
         emit listKeyHandled();
         break;
-    case Kind::Insert:
+    case Kind::Insert: // the typed key's own: applyToKey
     case Kind::Compose:
     case Kind::ChangeLastLetter:
+    case Kind::EndWord:
     case Kind::DropWord:
     case Kind::PassOn:
         break;

@@ -4,6 +4,7 @@
 #include "KeyTable.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -156,6 +157,13 @@ TEST_F(TextAreaTest, TheTypingEngineReplacesKeysOrChangesTheLastLetter)
     EXPECT_EQ(area.text(), QStringLiteral("a\U0001F600")) << "a character beyond U+FFFF goes in whole";
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(area.text(), QStringLiteral("a")) << "converted characters are undoable";
+    // A character beyond U+FFFF typed right after a word ends it, and goes in whole.
+    area.setText(QString());
+    QTest::keyClicks(&area, "x");
+    QKeyEvent wide(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\U0001F600"));
+    QApplication::sendEvent(&area, &wide);
+    EXPECT_EQ(area.text(), QStringLiteral("\u0635\U0001F600"));
+    EXPECT_TRUE(area.currentWordKeys().isEmpty());
     area.setComposer(nullptr);
 }
 
