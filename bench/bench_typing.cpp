@@ -41,7 +41,7 @@ class Window {
         initial_ = arabicText(units, oneParagraph);
         reset();
     }
-    TextArea *memo() const { return app_.mainWindow()->Memo1; }
+    TextArea *memo() const { return app_.mainWindow()->findChild<TextArea *>(QStringLiteral("Memo1")); }
     MainWindow *mainWindow() const { return app_.mainWindow(); }
     void reset()
     {

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     MainWindow *window = app.mainWindow();
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
-    TextArea *memo = window->Memo1;
+    TextArea *memo = window->findChild<TextArea *>(QStringLiteral("Memo1"));
     memo->setFocus();
 
     const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray();

@@ -48,44 +48,44 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     setFont(sansSerif(11));
 
     // A lowered outer and a raised inner bevel: an etched frame.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setGeometry(8, 8, 374, 190);
+    frame_ = new QFrame(this);
+    frame_->setObjectName(QStringLiteral("Panel1"));
+    frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame_->setGeometry(8, 8, 374, 190);
 
-    Image2 = new Picture(QStringLiteral(":/pictures/logo.svg"), Panel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(11, -3, 350, 86);
-    Image2->setCursor(Qt::PointingHandCursor);
+    logo_ = new Picture(QStringLiteral(":/pictures/logo.svg"), frame_);
+    logo_->setObjectName(QStringLiteral("Image2"));
+    logo_->setGeometry(11, -3, 350, 86);
+    logo_->setCursor(Qt::PointingHandCursor);
 
-    ProductName = makeLabel(Panel1, "ProductName", QStringLiteral("Product Name : Qirvan"), {11, 89}, Qt::black);
-    Version = makeLabel(Panel1, "Version",
-                        QStringLiteral("Version : ") + QString::fromUtf16(qirvan::aboutVersionText.data(),
-                                                                          qsizetype(qirvan::aboutVersionText.size())),
-                        {11, 113}, Qt::black);
+    productName_ = makeLabel(frame_, "ProductName", QStringLiteral("Product Name : Qirvan"), {11, 89}, Qt::black);
+    version_ = makeLabel(frame_, "Version",
+                         QStringLiteral("Version : ") + QString::fromUtf16(qirvan::aboutVersionText.data(),
+                                                                           qsizetype(qirvan::aboutVersionText.size())),
+                         {11, 113}, Qt::black);
 
-    Comments = makeLabel(Panel1, "Comments",
-                         QStringLiteral("Website : http://") + QString::fromUtf8(qirvan::settings::siteHost) + u'/',
-                         {11, 156}, QColor(128, 0, 0));
-    Comments->setFont(sansSerif(16));
-    Comments->setWordWrap(true);
-    Comments->setFixedWidth(220);
-    Comments->setFixedHeight(Comments->heightForWidth(220));
-    Comments->setCursor(Qt::PointingHandCursor);
-    Comments->installEventFilter(this);
+    comments_ = makeLabel(frame_, "Comments",
+                          QStringLiteral("Website : http://") + QString::fromUtf8(qirvan::settings::siteHost) + u'/',
+                          {11, 156}, QColor(128, 0, 0));
+    comments_->setFont(sansSerif(16));
+    comments_->setWordWrap(true);
+    comments_->setFixedWidth(220);
+    comments_->setFixedHeight(comments_->heightForWidth(220));
+    comments_->setCursor(Qt::PointingHandCursor);
+    comments_->installEventFilter(this);
 
-    Image1 = new Picture(QStringLiteral(":/pictures/keyboard-ain.svg"), Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(272, 97, 81, 80);
-    Image1->setKeepAspectRatio(true);
-    Image1->setCursor(Qt::PointingHandCursor);
+    keyboardPicture_ = new Picture(QStringLiteral(":/pictures/keyboard-ain.svg"), frame_);
+    keyboardPicture_->setObjectName(QStringLiteral("Image1"));
+    keyboardPicture_->setGeometry(272, 97, 81, 80);
+    keyboardPicture_->setKeepAspectRatio(true);
+    keyboardPicture_->setCursor(Qt::PointingHandCursor);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(159, 204, 75, 25);
-    OKButton->setDefault(true);
-    OKButton->setFocus(); // Enter and space press it as soon as the window shows
-    connect(OKButton, &QPushButton::clicked, this, guarded([this] { done(QDialog::Accepted); }));
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setGeometry(159, 204, 75, 25);
+    okButton_->setDefault(true);
+    okButton_->setFocus(); // Enter and space press it as soon as the window shows
+    connect(okButton_, &QPushButton::clicked, this, guarded([this] { done(QDialog::Accepted); }));
 
     centreOnScreen(this);
 }
@@ -98,9 +98,9 @@ void AboutWindow::openProductPage()
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A label has no click: a left-button release over it is one.
-    if (watched == Comments && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == comments_ && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && Comments->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton && comments_->rect().contains(mouse->position().toPoint()))
             runGuarded([this] { openProductPage(); });
         return true;
     }

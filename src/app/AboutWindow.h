@@ -15,19 +15,20 @@ class AboutWindow : public QDialog {
   public:
     explicit AboutWindow(QWidget *parent = nullptr);
 
-    // The controls, by their object names.
-    QFrame *Panel1 = nullptr;
-    Picture *Image2 = nullptr;
-    QLabel *ProductName = nullptr;
-    QLabel *Version = nullptr;
-    QLabel *Comments = nullptr;
-    Picture *Image1 = nullptr;
-    QPushButton *OKButton = nullptr;
-
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private slots:
     // The website label: opens the product's page; the window stays.
     void openProductPage();
+
+  private:
+    // The controls, each with its object name.
+    QFrame *frame_ = nullptr;            // Panel1
+    Picture *logo_ = nullptr;            // Image2
+    QLabel *productName_ = nullptr;      // ProductName
+    QLabel *version_ = nullptr;          // Version
+    QLabel *comments_ = nullptr;         // Comments: the website
+    Picture *keyboardPicture_ = nullptr; // Image1
+    QPushButton *okButton_ = nullptr;    // OKButton
 };

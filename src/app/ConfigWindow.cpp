@@ -144,142 +144,142 @@ ConfigWindow::ConfigWindow(Session &session, QWidget *parent) : QDialog(parent),
 
     buildPanels();
     buildGrid();
-    setTabOrder(Grid1, Memo1);
-    setTabOrder(Memo1, Button1);
-    setTabOrder(Button1, SpeedButton3);
-    setTabOrder(SpeedButton3, SpeedButton2);
-    setTabOrder(SpeedButton2, SpeedButton1);
-    setTabOrder(SpeedButton1, Grid1);
+    setTabOrder(grid_, help_);
+    setTabOrder(help_, okButton_);
+    setTabOrder(okButton_, saveButton_);
+    setTabOrder(saveButton_, openButton_);
+    setTabOrder(openButton_, defaultsButton_);
+    setTabOrder(defaultsButton_, grid_);
 }
 
 void ConfigWindow::buildPanels()
 {
-    Panel2 = makePanel(this, "Panel2", {0, clientHeight - bottomBarHeight, clientWidth, bottomBarHeight});
-    Button1 = new QPushButton(QStringLiteral("Ok!"), Panel2);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    bottomBar_ = makePanel(this, "Panel2", {0, clientHeight - bottomBarHeight, clientWidth, bottomBarHeight});
+    okButton_ = new QPushButton(QStringLiteral("Ok!"), bottomBar_);
+    okButton_->setObjectName(QStringLiteral("Button1"));
     // Only a click (or Space on it) closes the window: Enter belongs to the grid's cells.
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(284, 5, 83, 35);
-    connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
-    EverywhereButton = new QPushButton(QStringLiteral("Utiliser ce clavier partout"), Panel2);
-    EverywhereButton->setObjectName(QStringLiteral("EverywhereButton"));
-    EverywhereButton->setAutoDefault(false);
-    EverywhereButton->setGeometry(8, 5, 230, 35);
-    EverywhereButton->setEnabled(false); // until a keyboard file is opened or saved
-    EverywhereButton->setToolTip(QStringLiteral("Ouvrez ou enregistrez d'abord un fichier clavier"));
-    connect(EverywhereButton, &QPushButton::clicked, this, guarded([this] { useKeyboardEverywhere(); }));
-    Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel2);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
-    Image4->setCursor(Qt::PointingHandCursor);
-    connect(Image4, &Picture::clicked, this, guarded([this] { openPublisherPage(); }));
+    okButton_->setAutoDefault(false);
+    okButton_->setGeometry(284, 5, 83, 35);
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
+    everywhereButton_ = new QPushButton(QStringLiteral("Utiliser ce clavier partout"), bottomBar_);
+    everywhereButton_->setObjectName(QStringLiteral("EverywhereButton"));
+    everywhereButton_->setAutoDefault(false);
+    everywhereButton_->setGeometry(8, 5, 230, 35);
+    everywhereButton_->setEnabled(false); // until a keyboard file is opened or saved
+    everywhereButton_->setToolTip(QStringLiteral("Ouvrez ou enregistrez d'abord un fichier clavier"));
+    connect(everywhereButton_, &QPushButton::clicked, this, guarded([this] { useKeyboardEverywhere(); }));
+    publisherLink_ = new Picture(QStringLiteral(":/pictures/heart.svg"), bottomBar_);
+    publisherLink_->setObjectName(QStringLiteral("Image4"));
+    publisherLink_->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
+    publisherLink_->setCursor(Qt::PointingHandCursor);
+    connect(publisherLink_, &Picture::clicked, this, guarded([this] { openPublisherPage(); }));
 
-    Panel1 = makePanel(this, "Panel1", {0, 0, clientWidth, clientHeight - bottomBarHeight});
+    body_ = makePanel(this, "Panel1", {0, 0, clientWidth, clientHeight - bottomBarHeight});
     const int inner = clientWidth - 2;
-    Panel3 = makePanel(Panel1, "Panel3", {1, 1, inner, buttonBarHeight});
-    SpeedButton3 = makePictureButton(Panel3, "SpeedButton3", 8, QStringLiteral("Enregistrer le clavier"),
-                                     QStringLiteral(":/pictures/floppy-disk.svg"));
-    SpeedButton2 = makePictureButton(Panel3, "SpeedButton2", 232, QStringLiteral("Ouvrir un Qirvan personel"),
-                                     QStringLiteral(":/pictures/folder-open.svg"));
-    SpeedButton1 = makePictureButton(Panel3, "SpeedButton1", 459, QStringLiteral("Ta3reeb (Valeurs par défaut)"),
-                                     QStringLiteral(":/pictures/keyboard-ain.svg"));
-    connect(SpeedButton1, &QPushButton::clicked, this, guarded([this] { restoreDefaults(); }));
-    connect(SpeedButton2, &QPushButton::clicked, this, guarded([this] { openKeyboardFile(); }));
-    connect(SpeedButton3, &QPushButton::clicked, this, guarded([this] { saveKeyboardFile(); }));
+    buttonBar_ = makePanel(body_, "Panel3", {1, 1, inner, buttonBarHeight});
+    saveButton_ = makePictureButton(buttonBar_, "SpeedButton3", 8, QStringLiteral("Enregistrer le clavier"),
+                                    QStringLiteral(":/pictures/floppy-disk.svg"));
+    openButton_ = makePictureButton(buttonBar_, "SpeedButton2", 232, QStringLiteral("Ouvrir un Qirvan personel"),
+                                    QStringLiteral(":/pictures/folder-open.svg"));
+    defaultsButton_ = makePictureButton(buttonBar_, "SpeedButton1", 459, QStringLiteral("Ta3reeb (Valeurs par défaut)"),
+                                        QStringLiteral(":/pictures/keyboard-ain.svg"));
+    connect(defaultsButton_, &QPushButton::clicked, this, guarded([this] { restoreDefaults(); }));
+    connect(openButton_, &QPushButton::clicked, this, guarded([this] { openKeyboardFile(); }));
+    connect(saveButton_, &QPushButton::clicked, this, guarded([this] { saveKeyboardFile(); }));
 
-    Panel5 = new QLabel(
+    caption_ = new QLabel(
         QStringLiteral(
             "Vous pouvez changer les touches de votre Qirvan puis enregistrer le fichier! يمكن تغيير قيمة الحروف  "),
-        Panel1);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel5->setAlignment(Qt::AlignCenter);
-    Panel5->setGeometry(1, 1 + buttonBarHeight, inner, captionBarHeight);
+        body_);
+    caption_->setObjectName(QStringLiteral("Panel5"));
+    caption_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setGeometry(1, 1 + buttonBarHeight, inner, captionBarHeight);
 
     const int panel1Height = clientHeight - bottomBarHeight;
-    Panel4 = makePanel(Panel1, "Panel4", {1, panel1Height - 1 - helpHeight, inner, helpHeight});
-    Memo1 = new QPlainTextEdit(Panel4);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(1, 1, inner - 2, helpHeight - 2);
-    Memo1->setFont(tahomaFont(15, true));
-    QPalette memoPalette = Memo1->palette();
+    helpPanel_ = makePanel(body_, "Panel4", {1, panel1Height - 1 - helpHeight, inner, helpHeight});
+    help_ = new QPlainTextEdit(helpPanel_);
+    help_->setObjectName(QStringLiteral("Memo1"));
+    help_->setGeometry(1, 1, inner - 2, helpHeight - 2);
+    help_->setFont(tahomaFont(15, true));
+    QPalette memoPalette = help_->palette();
     memoPalette.setColor(QPalette::Text, teal);
-    Memo1->setPalette(memoPalette);
-    Memo1->setLayoutDirection(Qt::RightToLeft);
-    QTextOption option = Memo1->document()->defaultTextOption();
+    help_->setPalette(memoPalette);
+    help_->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = help_->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight);
-    Memo1->document()->setDefaultTextOption(option);
+    help_->document()->setDefaultTextOption(option);
     // The four help lines fill the box exactly: each line gets a quarter of it, whatever
     // height the fonts standing in for Tahoma would give their Arabic lines, so the last
     // line keeps its descenders.
-    Memo1->document()->setDocumentMargin(1);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(helpText);
-    const int frame = 2 * Memo1->frameWidth();
-    const qreal lineHeight = (helpHeight - 2 - frame - 2 * Memo1->document()->documentMargin()) / 4.0;
-    QTextCursor all(Memo1->document());
+    help_->document()->setDocumentMargin(1);
+    help_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    help_->setTabChangesFocus(true);
+    help_->setPlainText(helpText);
+    const int frame = 2 * help_->frameWidth();
+    const qreal lineHeight = (helpHeight - 2 - frame - 2 * help_->document()->documentMargin()) / 4.0;
+    QTextCursor all(help_->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat lines;
     lines.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
     all.mergeBlockFormat(lines);
-    Memo1->document()->clearUndoRedoStacks();
+    help_->document()->clearUndoRedoStacks();
 }
 
 void ConfigWindow::buildGrid()
 {
     const int top = 1 + buttonBarHeight + captionBarHeight;
     const int bottom = clientHeight - bottomBarHeight - 1 - helpHeight;
-    Grid1 = new QTableView(Panel1);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(1, top, clientWidth - 2, bottom - top);
-    Grid1->setFont(tahomaFont(13, true));
-    QPalette gridPalette = Grid1->palette();
+    grid_ = new QTableView(body_);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setGeometry(1, top, clientWidth - 2, bottom - top);
+    grid_->setFont(tahomaFont(13, true));
+    QPalette gridPalette = grid_->palette();
     gridPalette.setColor(QPalette::Text, teal);
-    Grid1->setPalette(gridPalette);
+    grid_->setPalette(gridPalette);
 
-    Grid1->horizontalHeader()->hide();
-    Grid1->verticalHeader()->hide();
-    for (QHeaderView *header : {Grid1->horizontalHeader(), Grid1->verticalHeader()}) {
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    for (QHeaderView *header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setSectionsMovable(false);
     }
-    Grid1->horizontalHeader()->setDefaultSectionSize(cellWidth);
-    Grid1->verticalHeader()->setDefaultSectionSize(cellHeight);
-    Grid1->setShowGrid(true);
-    Grid1->setGridStyle(Qt::SolidLine);
-    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Grid1->setTabKeyNavigation(false); // Tab leaves the grid for the help text
-    Grid1->setWordWrap(false);
-    Grid1->installEventFilter(this);
+    grid_->horizontalHeader()->setDefaultSectionSize(cellWidth);
+    grid_->verticalHeader()->setDefaultSectionSize(cellHeight);
+    grid_->setShowGrid(true);
+    grid_->setGridStyle(Qt::SolidLine);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setTabKeyNavigation(false); // Tab leaves the grid for the help text
+    grid_->setWordWrap(false);
+    grid_->installEventFilter(this);
 
     model_ = new KeyTableModel(session_, this);
-    Grid1->setModel(model_);
-    Grid1->setItemDelegate(new KeyTableDelegate(Grid1));
-    connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new KeyTableDelegate(grid_));
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid())
             selectCell(current.column());
     });
-    Grid1->setCurrentIndex(model_->index(0, 0));
+    grid_->setCurrentIndex(model_->index(0, 0));
 }
 
 // The file dialogs are costly to build, and most runs never open this window: they are
 // made when it is first shown (or at first use), then kept.
 QFileDialog *ConfigWindow::openDialog()
 {
-    if (!OpenDialog1)
-        OpenDialog1 = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
-    return OpenDialog1;
+    if (!openDialog_)
+        openDialog_ = makeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, openFilters);
+    return openDialog_;
 }
 
 QFileDialog *ConfigWindow::saveDialog()
 {
-    if (!SaveDialog1)
-        SaveDialog1 = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
-    return SaveDialog1;
+    if (!saveDialog_)
+        saveDialog_ = makeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave, saveFilters);
+    return saveDialog_;
 }
 
 void ConfigWindow::showEvent(QShowEvent *event)
@@ -287,7 +287,7 @@ void ConfigWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        Grid1->setFocus();
+        grid_->setFocus();
         openDialog();
         saveDialog();
     }
@@ -297,13 +297,13 @@ bool ConfigWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter on the grid starts editing a value cell and does nothing else: it must not
     // reach the window, where it would close it. (In the editor it commits the edit.)
-    if (watched == Grid1 && event->type() == QEvent::KeyPress) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QModelIndex current = Grid1->currentIndex();
+            const QModelIndex current = grid_->currentIndex();
             // Grid1->hasFocus(): not an Enter that the cell's editor passed on.
-            if (Grid1->hasFocus() && current.isValid() && qirvan::KeyTable::isValueColumn(current.column()))
-                Grid1->edit(current);
+            if (grid_->hasFocus() && current.isValid() && qirvan::KeyTable::isValueColumn(current.column()))
+                grid_->edit(current);
             return true;
         }
     }
@@ -312,7 +312,7 @@ bool ConfigWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ConfigWindow::selectCell(int column)
 {
-    Grid1->setEditTriggers(qirvan::KeyTable::isValueColumn(column)
+    grid_->setEditTriggers(qirvan::KeyTable::isValueColumn(column)
                                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                      QAbstractItemView::AnyKeyPressed
                                : QAbstractItemView::NoEditTriggers);
@@ -365,8 +365,8 @@ void ConfigWindow::keyboardFileUsed(const QString &fileName)
 {
     lastKeyboardFile_ = QFileInfo(fileName).absoluteFilePath();
     const bool already = preference(preferenceKeys::keyboardEverywhere, QString()) == lastKeyboardFile_;
-    EverywhereButton->setEnabled(!already);
-    EverywhereButton->setToolTip(lastKeyboardFile_);
+    everywhereButton_->setEnabled(!already);
+    everywhereButton_->setToolTip(lastKeyboardFile_);
 }
 
 void ConfigWindow::useKeyboardEverywhere()
@@ -374,7 +374,7 @@ void ConfigWindow::useKeyboardEverywhere()
     if (lastKeyboardFile_.isEmpty())
         return;
     setPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
-    EverywhereButton->setEnabled(false);
+    everywhereButton_->setEnabled(false);
 }
 
 void ConfigWindow::openPublisherPage()

@@ -27,23 +27,6 @@ class ConfigWindow : public QDialog {
   public:
     explicit ConfigWindow(Session &session, QWidget *parent = nullptr);
 
-    // The controls, by their object names.
-    QFrame *Panel1 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QFrame *Panel3 = nullptr;
-    QFrame *Panel4 = nullptr;
-    QLabel *Panel5 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QPushButton *SpeedButton2 = nullptr;
-    QPushButton *SpeedButton3 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *EverywhereButton = nullptr; // "Utiliser ce clavier partout"
-    Picture *Image4 = nullptr;
-    QTableView *Grid1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QFileDialog *OpenDialog1 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;
-
   protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,6 +52,22 @@ class ConfigWindow : public QDialog {
     static QString chooseFile(QFileDialog *dialog);
 
     Session &session_;
+    // The controls, each with its object name.
+    QFrame *body_ = nullptr;                  // Panel1
+    QFrame *bottomBar_ = nullptr;             // Panel2
+    QFrame *buttonBar_ = nullptr;             // Panel3
+    QFrame *helpPanel_ = nullptr;             // Panel4
+    QLabel *caption_ = nullptr;               // Panel5
+    QPushButton *defaultsButton_ = nullptr;   // SpeedButton1
+    QPushButton *openButton_ = nullptr;       // SpeedButton2
+    QPushButton *saveButton_ = nullptr;       // SpeedButton3
+    QPushButton *okButton_ = nullptr;         // Button1
+    QPushButton *everywhereButton_ = nullptr; // EverywhereButton: "Utiliser ce clavier partout"
+    Picture *publisherLink_ = nullptr;        // Image4
+    QTableView *grid_ = nullptr;              // Grid1
+    QPlainTextEdit *help_ = nullptr;          // Memo1
+    QFileDialog *openDialog_ = nullptr;       // OpenDialog1
+    QFileDialog *saveDialog_ = nullptr;       // SaveDialog1
     KeyTableModel *model_ = nullptr;
     bool shownOnce_ = false;
     QString lastKeyboardFile_; // absolute; empty until a file is opened or saved

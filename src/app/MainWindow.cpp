@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -157,64 +159,66 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
 void MainWindow::buildPanels()
 {
     const QColor buttonFace = palette().color(QPalette::Button);
-    Panel1 = makePanel(this, "Panel1", buttonFace, false);
-    Panel5 = makePanel(Panel1, "Panel5", buttonFace, true);
-    Panel3 = makePanel(this, "Panel3", Qt::white, false);
-    Panel3->setCursor(Qt::PointingHandCursor);
-    Panel4 = makePanel(this, "Panel4", Qt::black, false);
-    Panel2 = makePanel(this, "Panel2", QColor(80, 98, 226), true);
+    topPanel_ = makePanel(this, "Panel1", buttonFace, false);
+    toolbar_ = makePanel(topPanel_, "Panel5", buttonFace, true);
+    linkStrip_ = makePanel(this, "Panel3", Qt::white, false);
+    linkStrip_->setCursor(Qt::PointingHandCursor);
+    translateColumn_ = makePanel(this, "Panel4", Qt::black, false);
+    keyboardPanel_ = makePanel(this, "Panel2", QColor(80, 98, 226), true);
     // The keys keep their places whatever the application's direction.
-    Panel2->setLayoutDirection(Qt::LeftToRight);
+    keyboardPanel_->setLayoutDirection(Qt::LeftToRight);
 
-    Memo1 = new TextArea(Panel1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    textArea_ = new TextArea(topPanel_);
+    textArea_->setObjectName(QStringLiteral("Memo1"));
     // A naskh face for the text itself: the most legible Arabic at this size.
-    Memo1->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
-                           QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
-                          21));
-    Memo1->setAccessibleName(QStringLiteral("Texte"));
-    setFocusProxy(Memo1);
+    textArea_->setFont(fontOf({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Tahoma"),
+                               QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("DejaVu Sans")},
+                              21));
+    textArea_->setAccessibleName(QStringLiteral("Texte"));
+    setFocusProxy(textArea_);
 }
 
 void MainWindow::buildToolbar()
 {
-    SpeedButton102 = makeFlatButton(Panel5, "SpeedButton102", {14, -2, 34, 37}, QStringLiteral(":/pictures/about.svg"));
-    SpeedButton102->setToolTip(QStringLiteral("À propos"));
-    connect(SpeedButton102, &QToolButton::clicked, this, &MainWindow::aboutRequested);
-    SpeedButton104 = makeFlatButton(Panel5, "SpeedButton104", {57, 2, 37, 37}, QStringLiteral(":/pictures/config.svg"));
-    SpeedButton104->setToolTip(QStringLiteral("Configuration"));
-    connect(SpeedButton104, &QToolButton::clicked, this, &MainWindow::configurationRequested);
+    aboutButton_ = makeFlatButton(toolbar_, "SpeedButton102", {14, -2, 34, 37}, QStringLiteral(":/pictures/about.svg"));
+    aboutButton_->setToolTip(QStringLiteral("À propos"));
+    connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::aboutRequested);
+    configButton_ =
+        makeFlatButton(toolbar_, "SpeedButton104", {57, 2, 37, 37}, QStringLiteral(":/pictures/config.svg"));
+    configButton_->setToolTip(QStringLiteral("Configuration"));
+    connect(configButton_, &QToolButton::clicked, this, &MainWindow::configurationRequested);
 
-    auto *off = makeBitmapButton<SwitchFaceButton>(Panel5, "BtnNotActive", {110, 2, 156, 36},
+    auto *off = makeBitmapButton<SwitchFaceButton>(toolbar_, "BtnNotActive", {110, 2, 156, 36},
                                                    QStringLiteral(" Ta3reeb (غير مشغل)"),
                                                    QStringLiteral(":/pictures/mode-off.svg"));
-    BtnNotActive = off;
-    BtnNotActive->setEnabled(false);
-    BtnNotActive->hide();
+    switchOffFace_ = off;
+    switchOffFace_->setEnabled(false);
+    switchOffFace_->hide();
     auto *on =
-        makeBitmapButton<SwitchFaceButton>(Panel5, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
+        makeBitmapButton<SwitchFaceButton>(toolbar_, "BtnActive", {111, 2, 156, 36}, QStringLiteral(" Ta3reeb (مشغل)"),
                                            QStringLiteral(":/pictures/mode-on.svg"));
     // The two faces of one switch: a screen reader sees one toggle, checked or not.
     for (SwitchFaceButton *face : {on, off}) {
         face->setAccessibleName(QStringLiteral("Ta3reeb"));
         markAsSwitchFace(face, face == on);
     }
-    BtnActive = on;
-    connect(BtnActive, &QPushButton::clicked, this, &MainWindow::switchTransliterationOff);
-    BitBtn1 = makeBitmapButton(Panel5, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
-    BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn1->setCursor(Qt::PointingHandCursor);
-    BitBtn1->setToolTip(QStringLiteral("Ta3reeb (Ctrl+Espace)"));
+    switchOnFace_ = on;
+    connect(switchOnFace_, &QPushButton::clicked, this, &MainWindow::switchTransliterationOff);
+    powerButton_ =
+        makeBitmapButton(toolbar_, "BitBtn1", {268, -1, 54, 42}, QString(), QStringLiteral(":/pictures/power.svg"));
+    powerButton_->setIconSize(QSize(32, 32));
+    powerButton_->setCursor(Qt::PointingHandCursor);
+    powerButton_->setToolTip(QStringLiteral("Ta3reeb (Ctrl+Espace)"));
     // The switch from the keyboard, wherever the focus is in the window.
     auto *toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), this);
     connect(toggle, &QShortcut::activated, this, &MainWindow::toggleTransliteration);
-    connect(BitBtn1, &QPushButton::clicked, this, &MainWindow::toggleTransliteration);
+    connect(powerButton_, &QPushButton::clicked, this, &MainWindow::toggleTransliteration);
 
-    Image4 = new Picture(QStringLiteral(":/pictures/heart.svg"), Panel5);
-    Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setGeometry(323, 4, 33, 33);
-    Image4->setCursor(Qt::PointingHandCursor);
-    markAsLink(Image4, QStringLiteral("Soutenir Qirvan"));
+    supportLink_ = new Picture(QStringLiteral(":/pictures/heart.svg"), toolbar_);
+    supportLink_->setObjectName(QStringLiteral("Image4"));
+    supportLink_->setGeometry(323, 4, 33, 33);
+    supportLink_->setCursor(Qt::PointingHandCursor);
+    markAsLink(supportLink_, QStringLiteral("Soutenir Qirvan"));
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -225,12 +229,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     const int top = scaled(topPanelHeight), toolbar = scaled(toolbarHeight), strip = scaled(linkStripHeight);
     const int column = scaled(translateColumnWidth);
     const int middle = std::max(0, h - top - strip);
-    Panel1->setGeometry(0, 0, w, top);
-    Panel5->setGeometry(0, 0, w, toolbar);
-    Memo1->setGeometry(0, toolbar, w, top - toolbar);
-    Panel3->setGeometry(0, h - strip, w, strip);
-    Panel4->setGeometry(0, top, column, middle);
-    Panel2->setGeometry(column, top, std::max(0, w - column), middle);
+    topPanel_->setGeometry(0, 0, w, top);
+    toolbar_->setGeometry(0, 0, w, toolbar);
+    textArea_->setGeometry(0, toolbar, w, top - toolbar);
+    linkStrip_->setGeometry(0, h - strip, w, strip);
+    translateColumn_->setGeometry(0, top, column, middle);
+    keyboardPanel_->setGeometry(column, top, std::max(0, w - column), middle);
     if (focusFrame_)
         focusFrame_->follow();
 }
@@ -252,20 +256,20 @@ void MainWindow::applyScale()
 {
     if (scale_ == 1)
         return;
-    for (QFrame *panel : {Panel5, Panel4, Panel3, Panel2})
+    for (QFrame *panel : {toolbar_, translateColumn_, linkStrip_, keyboardPanel_})
         for (QObject *child : panel->children())
-            if (auto *w = qobject_cast<QWidget *>(child); w && w != Image1)
+            if (auto *w = qobject_cast<QWidget *>(child); w && w != keyboardPicture_)
                 w->setGeometry(scaled(w->geometry()));
-    static_cast<KeyboardPicture *>(Image1)->setScale(scale_);
+    keyboardPicture_->setScale(scale_);
     setFont(tahomaFont(scaled(11)));
-    for (QWidget *w : {static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Suggestions)}) {
+    for (QWidget *w : {static_cast<QWidget *>(textArea_), static_cast<QWidget *>(suggestionList_)}) {
         QFont f = w->font();
         f.setPixelSize(scaled(f.pixelSize()));
         w->setFont(f);
     }
-    for (QToolButton *b : {SpeedButton102, SpeedButton104})
+    for (QToolButton *b : {aboutButton_, configButton_})
         b->setIconSize(b->size() - QSize(4, 4));
-    for (QPushButton *b : {BtnActive, BtnNotActive, BitBtn1})
+    for (QPushButton *b : {switchOnFace_, switchOffFace_, powerButton_})
         b->setIconSize(QSize(scaled(b->iconSize().width()), scaled(b->iconSize().height())));
 }
 
@@ -275,20 +279,20 @@ void MainWindow::buildKeyboardPath()
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         if (b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
             b->setAccessibleName(b->toolTip());
-    SpeedButton107->setAccessibleName(QStringLiteral("Journaux"));
-    SpeedButton106->setAccessibleName(QStringLiteral("Radio"));
-    SpeedButton105->setAccessibleName(QStringLiteral("Télévision"));
-    const std::pair<QWidget *, const char *> names[] = {{Panel5, "Barre d'outils"},
-                                                        {Panel4, "Traduction"},
-                                                        {Panel2, "Clavier arabe"},
-                                                        {Panel3, "Liens"},
-                                                        {Image3, "Rechercher dans"},
-                                                        {Image2, "Traduire en"},
-                                                        {Image6, "Journaux, radio et télévision"},
-                                                        {Image1, "Clavier arabe"}};
+    newspaperZone_->setAccessibleName(QStringLiteral("Journaux"));
+    radioZone_->setAccessibleName(QStringLiteral("Radio"));
+    televisionZone_->setAccessibleName(QStringLiteral("Télévision"));
+    const std::pair<QWidget *, const char *> names[] = {{toolbar_, "Barre d'outils"},
+                                                        {translateColumn_, "Traduction"},
+                                                        {keyboardPanel_, "Clavier arabe"},
+                                                        {linkStrip_, "Liens"},
+                                                        {searchHeading_, "Rechercher dans"},
+                                                        {translateHeading_, "Traduire en"},
+                                                        {mediaPicture_, "Journaux, radio et télévision"},
+                                                        {keyboardPicture_, "Clavier arabe"}};
     for (const auto &[w, name] : names)
         w->setAccessibleName(QString::fromUtf8(name));
-    for (Picture *link : {Image4, Image5})
+    for (Picture *link : {supportLink_, logoLink_})
         link->setFocusPolicy(Qt::TabFocus);
 
     // Ctrl+Tab goes from the text through the toolbar, the search buttons, the translate
@@ -312,18 +316,18 @@ void MainWindow::buildKeyboardPath()
             return column(a) > column(b);
         return a->top < b->top;
     });
-    std::vector<QWidget *> chain = {Memo1,         SpeedButton102, SpeedButton104, BtnNotActive,  BtnActive,
-                                    BitBtn1,       Image4,         SpeedButton103, SpeedButton92, SpeedButton94,
-                                    SpeedButton93, SpeedButton95,  SpeedButton96,  SpeedButton97, SpeedButton98,
-                                    SpeedButton99, SpeedButton100, SpeedButton101};
+    std::vector<QWidget *> chain = {textArea_,        aboutButton_,   configButton_, switchOffFace_,
+                                    switchOnFace_,    powerButton_,   supportLink_,  facebookSearch_,
+                                    wikipediaSearch_, youTubeSearch_, googleSearch_};
+    chain.insert(chain.end(), translateButtons_.begin(), translateButtons_.end());
     for (const qirvan::OnScreenKey *k : order)
-        chain.push_back(keys->button(k->number));
-    for (QWidget *w : {static_cast<QWidget *>(Image5), static_cast<QWidget *>(SpeedButton107),
-                       static_cast<QWidget *>(SpeedButton106), static_cast<QWidget *>(SpeedButton105)})
+        chain.push_back(keyButtons_->button(k->number));
+    for (QWidget *w : {static_cast<QWidget *>(logoLink_), static_cast<QWidget *>(newspaperZone_),
+                       static_cast<QWidget *>(radioZone_), static_cast<QWidget *>(televisionZone_)})
         chain.push_back(w);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
-    focusFrame_ = new FocusFrame(this, Memo1);
+    focusFrame_ = new FocusFrame(this, textArea_);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -337,8 +341,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget *focus = focusWidget();
-    if (key == Qt::Key_Escape && mods == Qt::NoModifier && focus != Memo1) {
-        Memo1->setFocus(Qt::ShortcutFocusReason);
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && focus != textArea_) {
+        textArea_->setFocus(Qt::ShortcutFocusReason);
         return;
     }
     // Enter presses the focused control, as Space does.
@@ -362,7 +366,7 @@ void MainWindow::showEvent(QShowEvent *event)
             window->setMaximumSize(size());
         }
         setWindowTitle(QStringLiteral("Zozirid gratuit offert par ") + QString::fromUtf8(qirvan::settings::siteHost));
-        Memo1->setFocus();
+        textArea_->setFocus();
         // The icon is for the window manager and the task bar, not for the window's first
         // frame; drawing its four sizes from the SVG would hold that frame back.
         const auto setIcon = [this] { setWindowIcon(QIcon(QStringLiteral(":/pictures/about.svg"))); };
@@ -388,17 +392,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::appendText(const QString &text)
 {
-    Memo1->appendAtEnd(text);
+    textArea_->appendAtEnd(text);
 }
 
 void MainWindow::showTransliterationState(bool on)
 {
-    BtnActive->setVisible(on);
-    BtnNotActive->setVisible(!on);
+    switchOnFace_->setVisible(on);
+    switchOffFace_->setVisible(!on);
     if (QAccessible::isActive()) {
         QAccessible::State checked;
         checked.checked = true;
-        QAccessibleStateChangeEvent change(on ? BtnActive : BtnNotActive, checked);
+        QAccessibleStateChangeEvent change(on ? switchOnFace_ : switchOffFace_, checked);
         QAccessible::updateAccessibility(&change);
     }
 }
@@ -406,42 +410,43 @@ void MainWindow::showTransliterationState(bool on)
 void MainWindow::toggleTransliteration()
 {
     session_.setTransliterating(!session_.transliterating());
-    Memo1->setFocus();
+    textArea_->setFocus();
 }
 
 void MainWindow::switchTransliterationOff()
 {
     session_.setTransliterating(false);
-    Memo1->setFocus();
+    textArea_->setFocus();
 }
 
 void MainWindow::buildOnScreenKeyboard()
 {
     // The picture fills the panel inside its bevel, whatever the window's size; the keys,
     // created after it, lie over it at their fixed places.
-    auto *picture = new KeyboardPicture(Panel2);
+    auto *picture = new KeyboardPicture(keyboardPanel_);
     picture->setObjectName(QStringLiteral("Image1"));
-    auto *fill = new QVBoxLayout(Panel2);
+    auto *fill = new QVBoxLayout(keyboardPanel_);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(picture);
-    Image1 = picture;
+    keyboardPicture_ = picture;
 
-    keys = new QButtonGroup(this);
+    keyButtons_ = new QButtonGroup(this);
     std::vector<KeyButton *> buttons;
     for (const qirvan::OnScreenKey &key : qirvan::onScreenKeys()) {
-        buttons.push_back(new KeyButton(key, Panel2));
-        keys->addButton(buttons.back(), key.number);
+        buttons.push_back(new KeyButton(key, keyboardPanel_));
+        keyButtons_->addButton(buttons.back(), key.number);
     }
-    connect(keys, &QButtonGroup::idClicked, this, [this](int n) { runGuarded([this, n] { onScreenKeyClicked(n); }); });
+    connect(keyButtons_, &QButtonGroup::idClicked, this,
+            [this](int n) { runGuarded([this, n] { onScreenKeyClicked(n); }); });
 
     // Each key shows the Latin keys that type it through the current key table, so Ta3reeb
     // is learnt by looking. A right click on the keyboard switches them off and on.
-    auto *hintSwitch = new QAction(QStringLiteral("Afficher les touches latines"), Panel2);
+    auto *hintSwitch = new QAction(QStringLiteral("Afficher les touches latines"), keyboardPanel_);
     hintSwitch->setObjectName(QStringLiteral("latinKeyHints"));
     hintSwitch->setCheckable(true);
     hintSwitch->setChecked(preference(preferenceKeys::latinKeyHints, true));
-    Panel2->addAction(hintSwitch);
-    Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    keyboardPanel_->addAction(hintSwitch);
+    keyboardPanel_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A key repaints only when its own hint changes.
     const auto showHints = [this, hintSwitch, buttons] {
         for (KeyButton *button : buttons) {
@@ -476,17 +481,17 @@ void MainWindow::onScreenKeyClicked(int n)
         break;
     // Backspace and return act where the caret is, as the keys of the keyboard do.
     case qirvan::KeyAction::Backspace:
-        Memo1->pressKey(Qt::Key_Backspace);
+        textArea_->pressKey(Qt::Key_Backspace);
         break;
     case qirvan::KeyAction::Return:
-        Memo1->pressKey(Qt::Key_Return);
+        textArea_->pressKey(Qt::Key_Return);
         break;
     // Undoable, so a slip onto a clear key costs nothing: Ctrl+Z brings the text back.
     case qirvan::KeyAction::Clear:
-        Memo1->clearUndoable();
+        textArea_->clearUndoable();
         break;
     case qirvan::KeyAction::SelectAll:
-        Memo1->selectAll();
+        textArea_->selectAll();
         break;
     }
 }
@@ -495,63 +500,67 @@ void MainWindow::buildWebLinks()
 {
     // Search group, at the right end of the toolbar: read from the right, the magnifier
     // says "search in", then Google, YouTube, Wikipedia and Facebook.
-    SpeedButton103 = new LinkButton(Panel5, "SpeedButton103", {515, 0, 43, 41}, picture("search-facebook"),
-                                    QStringLiteral("Facebook"));
-    SpeedButton92 = new LinkButton(Panel5, "SpeedButton92", {555, 0, 43, 41}, picture("search-wikipedia"),
-                                   QStringLiteral("Wikipédia"));
-    SpeedButton94 =
-        new LinkButton(Panel5, "SpeedButton94", {593, 0, 43, 41}, picture("search-youtube"), QStringLiteral("YouTube"));
-    SpeedButton93 =
-        new LinkButton(Panel5, "SpeedButton93", {631, 0, 43, 41}, picture("search-google"), QStringLiteral("Google"));
-    Image3 = new Picture(picture("search-in"), Panel5);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setGeometry(678, 4, 152, 33);
+    facebookSearch_ = new LinkButton(toolbar_, "SpeedButton103", {515, 0, 43, 41}, picture("search-facebook"),
+                                     QStringLiteral("Facebook"));
+    wikipediaSearch_ = new LinkButton(toolbar_, "SpeedButton92", {555, 0, 43, 41}, picture("search-wikipedia"),
+                                      QStringLiteral("Wikipédia"));
+    youTubeSearch_ = new LinkButton(toolbar_, "SpeedButton94", {593, 0, 43, 41}, picture("search-youtube"),
+                                    QStringLiteral("YouTube"));
+    googleSearch_ =
+        new LinkButton(toolbar_, "SpeedButton93", {631, 0, 43, 41}, picture("search-google"), QStringLiteral("Google"));
+    searchHeading_ = new Picture(picture("search-in"), toolbar_);
+    searchHeading_->setObjectName(QStringLiteral("Image3"));
+    searchHeading_->setGeometry(678, 4, 152, 33);
 
     // Translate column: the heading picture under seven language buttons.
-    Image2 = new Picture(picture("translate-to"), Panel4);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, 106, 279);
+    translateHeading_ = new Picture(picture("translate-to"), translateColumn_);
+    translateHeading_->setObjectName(QStringLiteral("Image2"));
+    translateHeading_->setGeometry(0, 0, 106, 279);
     struct Language {
-        QAbstractButton *MainWindow::*button;
         const char *name;
         const char *picture;
         int top;
         const char *tip;
     };
+    // In the order of translateButtons_, and of their link rows (5 to 11).
     const Language languages[] = {
-        {&MainWindow::SpeedButton95, "SpeedButton95", "translate-ar", 43, "Traduire en arabe"},
-        {&MainWindow::SpeedButton96, "SpeedButton96", "translate-fr", 75, "Traduire en français"},
-        {&MainWindow::SpeedButton97, "SpeedButton97", "translate-en", 108, "Traduire en anglais"},
-        {&MainWindow::SpeedButton98, "SpeedButton98", "translate-es", 141, "Traduire en espagnol"},
-        {&MainWindow::SpeedButton99, "SpeedButton99", "translate-it", 175, "Traduire en italien"},
-        {&MainWindow::SpeedButton100, "SpeedButton100", "translate-de", 208, "Traduire en allemand"},
-        {&MainWindow::SpeedButton101, "SpeedButton101", "translate-tr", 240, "Traduire en turc"},
+        {"SpeedButton95", "translate-ar", 43, "Traduire en arabe"},
+        {"SpeedButton96", "translate-fr", 75, "Traduire en français"},
+        {"SpeedButton97", "translate-en", 108, "Traduire en anglais"},
+        {"SpeedButton98", "translate-es", 141, "Traduire en espagnol"},
+        {"SpeedButton99", "translate-it", 175, "Traduire en italien"},
+        {"SpeedButton100", "translate-de", 208, "Traduire en allemand"},
+        {"SpeedButton101", "translate-tr", 240, "Traduire en turc"},
     };
-    for (const Language &l : languages)
-        this->*l.button =
-            new LinkButton(Panel4, l.name, {2, l.top, 96, 29}, picture(l.picture), QString::fromUtf8(l.tip));
+    static_assert(std::size(languages) == std::tuple_size_v<decltype(translateButtons_)>);
+    for (std::size_t i = 0; i < std::size(languages); ++i) {
+        const Language &l = languages[i];
+        translateButtons_[i] =
+            new LinkButton(translateColumn_, l.name, {2, l.top, 96, 29}, picture(l.picture), QString::fromUtf8(l.tip));
+    }
 
     // Link strip: the product logo and the media picture with its three click zones.
-    Image5 = new Picture(picture("logo"), Panel3);
-    Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setGeometry(49, 0, 328, 64);
-    markAsLink(Image5, QStringLiteral("Site de Qirvan"));
-    Image6 = new Picture(picture("media"), Panel3);
-    Image6->setObjectName(QStringLiteral("Image6"));
-    Image6->setGeometry(410, -1, 357, 64);
-    SpeedButton107 = new LinkButton(Panel3, "SpeedButton107", {523, 7, 84, 67}); // the newspaper
-    SpeedButton106 = new LinkButton(Panel3, "SpeedButton106", {610, 1, 72, 65}); // the radio
-    SpeedButton105 = new LinkButton(Panel3, "SpeedButton105", {681, 0, 86, 65}); // the television
+    logoLink_ = new Picture(picture("logo"), linkStrip_);
+    logoLink_->setObjectName(QStringLiteral("Image5"));
+    logoLink_->setGeometry(49, 0, 328, 64);
+    markAsLink(logoLink_, QStringLiteral("Site de Qirvan"));
+    mediaPicture_ = new Picture(picture("media"), linkStrip_);
+    mediaPicture_->setObjectName(QStringLiteral("Image6"));
+    mediaPicture_->setGeometry(410, -1, 357, 64);
+    newspaperZone_ = new LinkButton(linkStrip_, "SpeedButton107", {523, 7, 84, 67});  // the newspaper
+    radioZone_ = new LinkButton(linkStrip_, "SpeedButton106", {610, 1, 72, 65});      // the radio
+    televisionZone_ = new LinkButton(linkStrip_, "SpeedButton105", {681, 0, 86, 65}); // the television
 
     // One handler for the whole series, each control bound to its row.
-    const std::pair<QAbstractButton *, int> buttons[] = {
-        {SpeedButton93, 1},   {SpeedButton94, 2},   {SpeedButton92, 3},   {SpeedButton103, 4},  {SpeedButton95, 5},
-        {SpeedButton96, 6},   {SpeedButton97, 7},   {SpeedButton98, 8},   {SpeedButton99, 9},   {SpeedButton100, 10},
-        {SpeedButton101, 11}, {SpeedButton107, 14}, {SpeedButton106, 15}, {SpeedButton105, 16},
+    std::vector<std::pair<QAbstractButton *, int>> buttons = {
+        {googleSearch_, 1},   {youTubeSearch_, 2}, {wikipediaSearch_, 3}, {facebookSearch_, 4},
+        {newspaperZone_, 14}, {radioZone_, 15},    {televisionZone_, 16},
     };
+    for (std::size_t i = 0; i < translateButtons_.size(); ++i)
+        buttons.emplace_back(translateButtons_[i], 5 + int(i));
     for (const auto &[button, row] : buttons)
         connect(button, &QAbstractButton::clicked, this, guarded([this, row = row] { openLink(row); }));
-    const std::pair<Picture *, int> pictures[] = {{Image4, 12}, {Image5, 13}};
+    const std::pair<Picture *, int> pictures[] = {{supportLink_, 12}, {logoLink_, 13}};
     for (const auto &[pic, row] : pictures)
         connect(pic, &Picture::clicked, this, guarded([this, row = row] { openLink(row); }));
 }
@@ -560,8 +569,8 @@ void MainWindow::appendDisplayedLines(qirvan::UrlBuilder &url) const
 {
     // A blank text sends nothing; otherwise lines are laid out only as far as the URL has
     // room for them.
-    if (!qirvan::isBlankText(Memo1->text().toStdU16String()))
-        Memo1->visitDisplayedLines([&url](const QString &line) { return url.appendLine(line.toStdU16String()); });
+    if (!qirvan::isBlankText(textArea_->text().toStdU16String()))
+        textArea_->visitDisplayedLines([&url](const QString &line) { return url.appendLine(line.toStdU16String()); });
 }
 
 QString MainWindow::encodedDisplayedLines() const
@@ -577,7 +586,7 @@ void MainWindow::openLink(int row)
     qirvan::UrlBuilder url(link);
     switch (link.appended) {
     case qirvan::Appended::RawText:
-        url.append(Memo1->text().toStdU16String());
+        url.append(textArea_->text().toStdU16String());
         break;
     case qirvan::Appended::DisplayedLines:
         appendDisplayedLines(url);
@@ -591,13 +600,13 @@ void MainWindow::openLink(int row)
 void MainWindow::buildTextMenu()
 {
     // The list lies over the window, above every panel, next to the word being typed.
-    Suggestions = new SuggestionList(this);
-    QFont face = Memo1->font();
+    suggestionList_ = new SuggestionList(this);
+    QFont face = textArea_->font();
     face.setPixelSize(20);
-    Suggestions->setFont(face);
-    suggestions_ = new WordSuggestions(session_, Memo1, Suggestions, learnedWordsFile(), this);
+    suggestionList_->setFont(face);
+    suggestions_ = new WordSuggestions(session_, textArea_, suggestionList_, learnedWordsFile(), this);
     // Said over the text (once a run): the words go on being learned for this run.
-    auto *notice = new Notice(Memo1, this);
+    auto *notice = new Notice(textArea_, this);
     connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
         notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
     });
@@ -623,7 +632,7 @@ void MainWindow::buildTextMenu()
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {
-            Memo1->convertSelectionOrAll(
+            textArea_->convertSelectionOrAll(
                 [table](const QString &text) { return QString::fromStdU16String(table(text.toStdU16String())); });
         });
         return action;
@@ -632,10 +641,10 @@ void MainWindow::buildTextMenu()
     auto *arabizi = new QAction(QStringLiteral("Convertir : arabizi \u2192 arabe"), this);
     connect(arabizi, &QAction::triggered, this, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Memo1->convertSelectionOrAll([this](const QString &text) { return suggestions_->convertArabizi(text); });
+        textArea_->convertSelectionOrAll([this](const QString &text) { return suggestions_->convertArabizi(text); });
         QApplication::restoreOverrideCursor();
     });
-    Memo1->setContextActions(
+    textArea_->setContextActions(
         {suggest, spaceTakes, arabizi,
          convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
          convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
@@ -643,10 +652,10 @@ void MainWindow::buildTextMenu()
 
 void MainWindow::startUpdateTimer()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(3000);
-    Timer1->setSingleShot(true); // one tick, one check
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::updateCheckDue);
-    Timer1->start();
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setObjectName(QStringLiteral("Timer1"));
+    updateTimer_->setInterval(3000);
+    updateTimer_->setSingleShot(true); // one tick, one check
+    connect(updateTimer_, &QTimer::timeout, this, &MainWindow::updateCheckDue);
+    updateTimer_->start();
 }

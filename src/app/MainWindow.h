@@ -4,12 +4,15 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <array>
+
 class QAbstractButton;
 class QButtonGroup;
 class QPushButton;
 class QTimer;
 class QToolButton;
 class FocusFrame;
+class KeyboardPicture;
 class Picture;
 class Session;
 class SuggestionList;
@@ -35,32 +38,6 @@ class MainWindow : public QWidget {
     // text. What the translate buttons send.
     QString encodedDisplayedLines() const;
     WordSuggestions *wordSuggestions() const { return suggestions_; }
-
-    // The controls, by their object names.
-    QTimer *Timer1 = nullptr;
-    TextArea *Memo1 = nullptr;
-    QFrame *Panel1 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QFrame *Panel3 = nullptr;
-    QFrame *Panel4 = nullptr;
-    QFrame *Panel5 = nullptr;
-    QToolButton *SpeedButton102 = nullptr;
-    QToolButton *SpeedButton104 = nullptr;
-    QPushButton *BtnNotActive = nullptr;
-    QPushButton *BtnActive = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    Picture *Image4 = nullptr;
-    // Search group of the toolbar, translate column, link strip.
-    QAbstractButton *SpeedButton92 = nullptr, *SpeedButton93 = nullptr, *SpeedButton94 = nullptr;
-    QAbstractButton *SpeedButton103 = nullptr;
-    QAbstractButton *SpeedButton95 = nullptr, *SpeedButton96 = nullptr, *SpeedButton97 = nullptr;
-    QAbstractButton *SpeedButton98 = nullptr, *SpeedButton99 = nullptr, *SpeedButton100 = nullptr;
-    QAbstractButton *SpeedButton101 = nullptr;
-    QAbstractButton *SpeedButton105 = nullptr, *SpeedButton106 = nullptr, *SpeedButton107 = nullptr;
-    Picture *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr, *Image6 = nullptr;
-    QWidget *Image1 = nullptr;
-    QButtonGroup *keys = nullptr;
-    SuggestionList *Suggestions = nullptr;
 
   signals:
     void aboutRequested();
@@ -101,6 +78,36 @@ class MainWindow : public QWidget {
     void applyScale();
 
     Session &session_;
+    // The controls; their object names (in comments) are the ones tests and tools look up.
+    QTimer *updateTimer_ = nullptr;              // Timer1
+    QFrame *topPanel_ = nullptr;                 // Panel1: the toolbar over the text
+    QFrame *toolbar_ = nullptr;                  // Panel5
+    TextArea *textArea_ = nullptr;               // Memo1
+    QFrame *translateColumn_ = nullptr;          // Panel4
+    QFrame *keyboardPanel_ = nullptr;            // Panel2
+    QFrame *linkStrip_ = nullptr;                // Panel3
+    QToolButton *aboutButton_ = nullptr;         // SpeedButton102
+    QToolButton *configButton_ = nullptr;        // SpeedButton104
+    QPushButton *switchOffFace_ = nullptr;       // BtnNotActive: Ta3reeb's switch, off
+    QPushButton *switchOnFace_ = nullptr;        // BtnActive: Ta3reeb's switch, on
+    QPushButton *powerButton_ = nullptr;         // BitBtn1
+    Picture *supportLink_ = nullptr;             // Image4, the heart
+    Picture *searchHeading_ = nullptr;           // Image3
+    QAbstractButton *googleSearch_ = nullptr;    // SpeedButton93
+    QAbstractButton *youTubeSearch_ = nullptr;   // SpeedButton94
+    QAbstractButton *wikipediaSearch_ = nullptr; // SpeedButton92
+    QAbstractButton *facebookSearch_ = nullptr;  // SpeedButton103
+    Picture *translateHeading_ = nullptr;        // Image2
+    // SpeedButton95 to SpeedButton101: Arabic, French, English, Spanish, Italian, German, Turkish.
+    std::array<QAbstractButton *, 7> translateButtons_{};
+    KeyboardPicture *keyboardPicture_ = nullptr; // Image1
+    QButtonGroup *keyButtons_ = nullptr;         // the on-screen keys, SpeedButton1 to SpeedButton91, by number
+    Picture *logoLink_ = nullptr;                // Image5
+    Picture *mediaPicture_ = nullptr;            // Image6
+    QAbstractButton *newspaperZone_ = nullptr;   // SpeedButton107
+    QAbstractButton *radioZone_ = nullptr;       // SpeedButton106
+    QAbstractButton *televisionZone_ = nullptr;  // SpeedButton105
+    SuggestionList *suggestionList_ = nullptr;   // WordSuggestions
     WordSuggestions *suggestions_ = nullptr;
     bool shown_ = false;
     qreal scale_ = 1; // below 1 on a screen too small for the designed size

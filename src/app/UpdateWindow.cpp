@@ -47,36 +47,36 @@ UpdateWindow::UpdateWindow(QWidget *parent) : QDialog(parent)
     setFixedSize(484, 269);
     setFont(narrowTahomaFont(11));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 484, 198);
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setGeometry(0, 0, 484, 198);
+    panel_->setAutoFillBackground(true);
+    QPalette white = panel_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
+    panel_->setPalette(white);
 
-    Image2 = new Picture(QStringLiteral(":/pictures/logo.svg"), Panel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(112, 1, 289, 56);
+    logo_ = new Picture(QStringLiteral(":/pictures/logo.svg"), panel_);
+    logo_->setObjectName(QStringLiteral("Image2"));
+    logo_->setGeometry(112, 1, 289, 56);
 
-    Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(1, 63, 482, 134);
-    Memo1->setFont(narrowTahomaFont(19));
-    QPalette teal = Memo1->palette();
+    message_ = new QPlainTextEdit(panel_);
+    message_->setObjectName(QStringLiteral("Memo1"));
+    message_->setGeometry(1, 63, 482, 134);
+    message_->setFont(narrowTahomaFont(19));
+    QPalette teal = message_->palette();
     teal.setColor(QPalette::Text, QColor(0, 128, 128));
-    Memo1->setPalette(teal);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    new HideVerticalTab(Memo1->document());
-    Memo1->setPlainText(QStringList(std::begin(messageLines), std::end(messageLines)).join(u'\n'));
+    message_->setPalette(teal);
+    message_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    message_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    message_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new HideVerticalTab(message_->document());
+    message_->setPlainText(QStringList(std::begin(messageLines), std::end(messageLines)).join(u'\n'));
 
-    Image1 = new Picture(QStringLiteral(":/pictures/download.svg"), this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(49, 204, 384, 57);
-    Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &Picture::clicked, this, guarded([this] { openDownloadPage(); }));
+    downloadLink_ = new Picture(QStringLiteral(":/pictures/download.svg"), this);
+    downloadLink_->setObjectName(QStringLiteral("Image1"));
+    downloadLink_->setGeometry(49, 204, 384, 57);
+    downloadLink_->setCursor(Qt::PointingHandCursor);
+    connect(downloadLink_, &Picture::clicked, this, guarded([this] { openDownloadPage(); }));
 
     // Centred on the desktop, not over the main window.
     centreOnScreen(this);

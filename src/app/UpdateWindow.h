@@ -14,13 +14,14 @@ class UpdateWindow : public QDialog {
   public:
     explicit UpdateWindow(QWidget *parent = nullptr);
 
-    // The controls, by their object names.
-    QFrame *Panel1 = nullptr;
-    Picture *Image2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    Picture *Image1 = nullptr;
-
   private slots:
     // The download picture: opens the download page, then the window hides.
     void openDownloadPage();
+
+  private:
+    // The controls, each with its object name.
+    QFrame *panel_ = nullptr;           // Panel1
+    Picture *logo_ = nullptr;           // Image2
+    QPlainTextEdit *message_ = nullptr; // Memo1
+    Picture *downloadLink_ = nullptr;   // Image1: the download picture
 };

@@ -4,6 +4,7 @@
 #include "AboutWindow.h"
 #include "Application.h"
 #include "ConfigWindow.h"
+#include "Controls.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
 #include "TextArea.h"
@@ -51,7 +52,7 @@ class WindowsFixture : public ::testing::Test {
     AboutWindow *aboutWindow() const { return app->aboutWindow(); }
     UpdateWindow *updateWindow() const { return app->updateWindow(); }
 
-    TextArea *memo() const { return mainWindow()->Memo1; }
+    TextArea *memo() const { return control<TextArea>(mainWindow(), "Memo1"); }
     QString text() const { return memo()->text(); }
     void type(const QString &keys) { QTest::keyClicks(memo(), keys); }
     void apostrophe() { QTest::keyClick(memo(), '\''); }

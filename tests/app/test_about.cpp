@@ -32,26 +32,27 @@ TEST_F(AboutWindowTest, ShowsTheProductItsVersionAndWebsite)
 {
     EXPECT_EQ(aboutWindow()->windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(aboutWindow()->size(), QSize(390, 253));
-    EXPECT_EQ(aboutWindow()->ProductName->text(), QStringLiteral("Product Name : Qirvan"));
-    EXPECT_EQ(aboutWindow()->Version->text(), QStringLiteral("Version : 2.5.5.5"));
-    EXPECT_EQ(aboutWindow()->Comments->text(),
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "ProductName")->text(), QStringLiteral("Product Name : Qirvan"));
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "Version")->text(), QStringLiteral("Version : 2.5.5.5"));
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "Comments")->text(),
               QStringLiteral("Website : http://") + QString::fromUtf8(qirvan::settings::siteHost) + u'/');
-    EXPECT_EQ(aboutWindow()->Comments->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-    EXPECT_EQ(aboutWindow()->Comments->font().pixelSize(), 16);
-    EXPECT_EQ(aboutWindow()->Comments->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "Comments")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "Comments")->font().pixelSize(), 16);
+    EXPECT_EQ(control<QLabel>(aboutWindow(), "Comments")->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(aboutWindow()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 TEST_F(AboutWindowTest, EnterClosesIt)
 {
     const int result = showAbout([this] {
-        EXPECT_EQ(QApplication::focusWidget(), aboutWindow()->OKButton);
+        EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(aboutWindow(), "OKButton"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(aboutWindow()->isVisible());
     // It can be shown again, and OK closes it the same way.
-    EXPECT_EQ(showAbout([this] { QTest::mouseClick(aboutWindow()->OKButton, Qt::LeftButton); }), 1);
+    EXPECT_EQ(showAbout([this] { QTest::mouseClick(control<QPushButton>(aboutWindow(), "OKButton"), Qt::LeftButton); }),
+              1);
 }
 
 TEST_F(AboutWindowTest, WebsiteLabelOpensTheProductPageAndTheWindowStays)
@@ -60,11 +61,11 @@ TEST_F(AboutWindowTest, WebsiteLabelOpensTheProductPageAndTheWindowStays)
     setLinkOpener([&](const QString &url) { opened << url; });
     bool stayed = false;
     showAbout([&] {
-        QTest::mouseClick(aboutWindow()->Comments, Qt::LeftButton);
-        QTest::mouseClick(aboutWindow()->Comments, Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(aboutWindow(), "Comments"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(aboutWindow(), "Comments"), Qt::LeftButton);
         // The pictures have the hand cursor but do nothing.
-        QTest::mouseClick(aboutWindow()->Image1, Qt::LeftButton);
-        QTest::mouseClick(aboutWindow()->Image2, Qt::LeftButton);
+        QTest::mouseClick(control(aboutWindow(), "Image1"), Qt::LeftButton);
+        QTest::mouseClick(control(aboutWindow(), "Image2"), Qt::LeftButton);
         stayed = aboutWindow()->isVisible() && QApplication::activeModalWidget() == aboutWindow();
         aboutWindow()->close(); // the close box
     });

@@ -60,13 +60,14 @@ class ConfigWindowTest : public WindowsFixture {
     {
         setPreference(preferenceKeys::keyboardFileFolder, QString()); // no folder used yet
         WindowsFixture::SetUp();
-        QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton104"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
         configWindow()->activateWindow();
         QApplication::processEvents();
     }
 
-    QTableView *grid() const { return configWindow()->Grid1; }
+    QTableView *grid() const { return control<QTableView>(configWindow(), "Grid1"); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(configWindow(), name); }
     const qirvan::KeyTable &table() const { return session().keyTable(); }
     QString shown(int column, int row) const { return grid()->model()->index(row, column).data().toString(); }
 
@@ -171,20 +172,19 @@ TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
     EXPECT_EQ(configWindow()->minimumSize(), configWindow()->maximumSize()) << "not resizable";
     EXPECT_FALSE(configWindow()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    EXPECT_EQ(configWindow()->SpeedButton3->text(), QStringLiteral("Enregistrer le clavier"));
-    EXPECT_EQ(configWindow()->SpeedButton2->text(), QStringLiteral("Ouvrir un Qirvan personel"));
-    EXPECT_EQ(configWindow()->SpeedButton1->text(), QStringLiteral("Ta3reeb (Valeurs par défaut)"));
-    EXPECT_EQ(configWindow()->Button1->text(), QStringLiteral("Ok!"));
-    EXPECT_EQ(configWindow()->Panel5->text(),
+    EXPECT_EQ(button("SpeedButton3")->text(), QStringLiteral("Enregistrer le clavier"));
+    EXPECT_EQ(button("SpeedButton2")->text(), QStringLiteral("Ouvrir un Qirvan personel"));
+    EXPECT_EQ(button("SpeedButton1")->text(), QStringLiteral("Ta3reeb (Valeurs par défaut)"));
+    EXPECT_EQ(button("Button1")->text(), QStringLiteral("Ok!"));
+    EXPECT_EQ(control<QLabel>(configWindow(), "Panel5")->text(),
               QStringLiteral("Vous pouvez changer les touches de votre Qirvan puis enregistrer le fichier! "
                              "يمكن تغيير قيمة الحروف  "));
-    EXPECT_EQ(configWindow()->Memo1->toPlainText(),
+    EXPECT_EQ(control<QPlainTextEdit>(configWindow(), "Memo1")->toPlainText(),
               QStringLiteral("إستخدم  ' (المقابل ل 4) لتحويل  الحروف:\n"
                              "تحويل ت إلى ة أو تحويله الى ث (يمكن إستخدامه مرتين أو أكثر )\n"
                              "تحويل ى إلى ئ ...إلخ\n"
                              "Utiliser l'apostrophe ' pour  transformer quelques lettres arabes"));
-    for (const QPushButton *b :
-         {configWindow()->SpeedButton1, configWindow()->SpeedButton2, configWindow()->SpeedButton3}) {
+    for (const QPushButton *b : {button("SpeedButton1"), button("SpeedButton2"), button("SpeedButton3")}) {
         EXPECT_EQ(b->focusPolicy(), Qt::TabFocus) << "a click leaves the focus in the grid, Tab reaches it";
         EXPECT_EQ(b->size(), QSize(209, 36));
         EXPECT_FALSE(b->icon().isNull());
@@ -209,8 +209,12 @@ TEST_F(ConfigWindowTest, ShowsTheTableWithTheProductsTexts)
     EXPECT_NE(pixelIn(grid(), 15, 3), cream);
 
     // Tab goes round the grid, the help text, Ok! and the three buttons of the top bar.
-    const QWidget *round[] = {configWindow()->Memo1,        configWindow()->Button1,      configWindow()->SpeedButton3,
-                              configWindow()->SpeedButton2, configWindow()->SpeedButton1, grid()};
+    const QWidget *round[] = {control<QPlainTextEdit>(configWindow(), "Memo1"),
+                              button("Button1"),
+                              button("SpeedButton3"),
+                              button("SpeedButton2"),
+                              button("SpeedButton1"),
+                              grid()};
     for (const QWidget *next : round) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -246,7 +250,7 @@ TEST_F(ConfigWindowTest, EnterInTheGridEditsAValueCellAndNeverClosesTheWindow)
     EXPECT_TRUE(configWindow()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(configWindow()->isVisible()) << "Escape first leaves the edit";
-    QTest::mouseClick(configWindow()->Button1, Qt::LeftButton);
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
     EXPECT_FALSE(configWindow()->isVisible()) << "Ok! closes it";
 }
 
@@ -323,9 +327,9 @@ TEST_F(ConfigWindowTest, LabelCellsRefuseEditing)
 
     // Hiding and showing keeps the selected cell and the editing state.
     select(9, 4);
-    QTest::mouseClick(configWindow()->Button1, Qt::LeftButton);
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
     EXPECT_FALSE(configWindow()->isVisible());
-    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton104"), Qt::LeftButton);
     EXPECT_TRUE(configWindow()->isVisible());
     EXPECT_EQ(grid()->currentIndex(), grid()->model()->index(4, 9));
     EXPECT_NE(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -335,14 +339,14 @@ TEST_F(ConfigWindowTest, OpenThenCancelChangesNothing)
 {
     qirvan::KeyTable before = table();
     // A first visit that picks "all files" and cancels: the next visit starts afresh.
-    withNextFileDialog(configWindow()->SpeedButton2, [](QFileDialog *dialog) {
+    withNextFileDialog(button("SpeedButton2"), [](QFileDialog *dialog) {
         auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
         types->setCurrentIndex(1);
         emit types->activated(1);
         cancel(dialog);
     });
-    const DialogSeen seen = withNextFileDialog(configWindow()->SpeedButton2, cancel);
+    const DialogSeen seen = withNextFileDialog(button("SpeedButton2"), cancel);
     EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
     EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan"), QStringLiteral("Tous les fichiers")}));
     EXPECT_EQ(seen.nameFilter, seen.nameFilters.value(0));
@@ -360,7 +364,7 @@ TEST_F(ConfigWindowTest, DefaultsAfterASmallFileKeepItsSize)
     file.close();
     select(1, 2);
 
-    withNextFileDialog(configWindow()->SpeedButton2, typeName(path));
+    withNextFileDialog(button("SpeedButton2"), typeName(path));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     EXPECT_EQ(grid()->model()->columnCount(), 2);
     EXPECT_EQ(grid()->model()->rowCount(), 3);
@@ -371,7 +375,7 @@ TEST_F(ConfigWindowTest, DefaultsAfterASmallFileKeepItsSize)
     type("a");
     EXPECT_EQ(text(), QStringLiteral("ض"));
 
-    QTest::mouseClick(configWindow()->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(table().columnCount(), 2);
     EXPECT_EQ(table().rowCount(), 3);
     EXPECT_EQ(grid()->model()->columnCount(), 2);
@@ -396,12 +400,12 @@ TEST_F(ConfigWindowTest, RefusedNamesAndBadFilesShowTheirMessageAndChangeNothing
         QString boxText;
     };
     const Case cases[] = {
-        {configWindow()->SpeedButton2, dir.filePath(QStringLiteral("absent.clav")),
+        {button("SpeedButton2"), dir.filePath(QStringLiteral("absent.clav")),
          QStringLiteral("Le fichier du clavier n'existe pas!")},
-        {configWindow()->SpeedButton3, existing,
+        {button("SpeedButton3"), existing,
          QStringLiteral("Un fichier clavier du meme nom existe déjà veuillez le suprimer ou changer de nom!")},
-        {configWindow()->SpeedButton2, existing, QStringLiteral("Saisie numérique incorrecte.")},
-        {configWindow()->SpeedButton3, dir.filePath(QStringLiteral("absent/k.clav")),
+        {button("SpeedButton2"), existing, QStringLiteral("Saisie numérique incorrecte.")},
+        {button("SpeedButton3"), dir.filePath(QStringLiteral("absent/k.clav")),
          QStringLiteral("Nom de fichier incorrect - le dossier « %1 » n'existe pas.")
              .arg(dir.filePath(QStringLiteral("absent")))},
     };
@@ -428,7 +432,7 @@ TEST_F(ConfigWindowTest, SavingCutsLongCellsInTheGridAndAddsTheExtensionToABareN
     ASSERT_EQ(shown(1, 0), QStringLiteral("سش"));
 
     const QString path = dir.filePath(QStringLiteral("clavier"));
-    const DialogSeen seen = withNextFileDialog(configWindow()->SpeedButton3, typeName(path));
+    const DialogSeen seen = withNextFileDialog(button("SpeedButton3"), typeName(path));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     EXPECT_EQ(seen.directory, QCoreApplication::applicationDirPath());
     EXPECT_EQ(seen.nameFilters, QStringList({QStringLiteral("fichier Qirvan  (ajouter l'extension .clav)"),
@@ -458,7 +462,7 @@ TEST_F(ConfigWindowTest, ANameWithASuffixIsKeptAndABareNameOfAnExistingFileIsRef
     };
     for (const Case &c : cases) {
         errorBoxes.clear();
-        withNextFileDialog(configWindow()->SpeedButton3, typeName(dir.filePath(c.typed)));
+        withNextFileDialog(button("SpeedButton3"), typeName(dir.filePath(c.typed)));
         EXPECT_EQ(errorBoxes.size(), c.refused ? 1u : 0u) << c.typed.toStdString();
         EXPECT_TRUE(QFile::exists(dir.filePath(c.written))) << c.typed.toStdString();
     }
@@ -469,35 +473,34 @@ TEST_F(ConfigWindowTest, BothDialogsStartInTheFolderUsedLastEvenAfterARestart)
 {
     QTemporaryDir other;
     const QString saved = other.filePath(QStringLiteral("a.clav"));
-    withNextFileDialog(configWindow()->SpeedButton3, typeName(saved));
+    withNextFileDialog(button("SpeedButton3"), typeName(saved));
     ASSERT_TRUE(QFile::exists(saved));
-    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton2, cancel).directory, other.path());
-    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton3, cancel).directory, other.path());
+    EXPECT_EQ(withNextFileDialog(button("SpeedButton2"), cancel).directory, other.path());
+    EXPECT_EQ(withNextFileDialog(button("SpeedButton3"), cancel).directory, other.path());
 
     // Opening from another folder makes that one the folder used last.
     const QString opened = dir.filePath(QStringLiteral("b.clav"));
     ASSERT_TRUE(QFile::copy(saved, opened));
-    withNextFileDialog(configWindow()->SpeedButton2, typeName(opened));
+    withNextFileDialog(button("SpeedButton2"), typeName(opened));
     ASSERT_TRUE(errorBoxes.empty());
 
     newRun();
     mainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
-    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton104"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(configWindow()));
-    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton3, cancel).directory, dir.path());
+    EXPECT_EQ(withNextFileDialog(button("SpeedButton3"), cancel).directory, dir.path());
 
     // A folder that has gone since: the first-run folder again.
     setPreference(preferenceKeys::keyboardFileFolder, other.filePath(QStringLiteral("parti")));
-    EXPECT_EQ(withNextFileDialog(configWindow()->SpeedButton2, cancel).directory,
-              QCoreApplication::applicationDirPath());
+    EXPECT_EQ(withNextFileDialog(button("SpeedButton2"), cancel).directory, QCoreApplication::applicationDirPath());
 }
 
 TEST_F(ConfigWindowTest, HeartOpensTheSupportPage)
 {
     QStringList opened;
     setLinkOpener([&](const QString &url) { opened << url; });
-    QTest::mouseClick(configWindow()->Image4, Qt::LeftButton);
+    QTest::mouseClick(control(configWindow(), "Image4"), Qt::LeftButton);
     setLinkOpener({});
     EXPECT_EQ(opened, QStringList{QString::fromStdU16String(qirvan::linkPrefix(qirvan::link(18)))});
     EXPECT_TRUE(opened.value(0).endsWith(QStringLiteral("/soutenir.php")));
@@ -505,7 +508,7 @@ TEST_F(ConfigWindowTest, HeartOpensTheSupportPage)
 
 TEST_F(ConfigWindowTest, TheLastHelpLineIsNotCutByTheBox)
 {
-    QPlainTextEdit *help = configWindow()->Memo1;
+    QPlainTextEdit *help = control<QPlainTextEdit>(configWindow(), "Memo1");
     QTextCursor end(help->document());
     end.movePosition(QTextCursor::End);
     const QRect lastLine = help->cursorRect(end);
@@ -523,7 +526,7 @@ TEST(FileDialogFolder, TheProgramsFolderWhenWritableElseTheDocuments)
 
 TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
 {
-    QPushButton *everywhere = configWindow()->EverywhereButton;
+    QPushButton *everywhere = button("EverywhereButton");
     EXPECT_EQ(everywhere->text(), QStringLiteral("Utiliser ce clavier partout"));
     EXPECT_FALSE(everywhere->isEnabled()) << "no keyboard file yet";
 
@@ -532,7 +535,7 @@ TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("2\r\n1\r\na\r\n\xD8\xB6\r\n");
     file.close();
-    withNextFileDialog(configWindow()->SpeedButton2, typeName(path));
+    withNextFileDialog(button("SpeedButton2"), typeName(path));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     ASSERT_TRUE(everywhere->isEnabled());
     QTest::mouseClick(everywhere, Qt::LeftButton);
@@ -541,7 +544,7 @@ TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
 
     // A file saved here is the next one offered, accents and spaces in its name included.
     const QString saved = dir.filePath(QStringLiteral("clavier élargi.clav"));
-    withNextFileDialog(configWindow()->SpeedButton3, typeName(saved));
+    withNextFileDialog(button("SpeedButton3"), typeName(saved));
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     QTest::mouseClick(everywhere, Qt::LeftButton);
     EXPECT_EQ(preference(preferenceKeys::keyboardEverywhere, QString()), QFileInfo(saved).absoluteFilePath());

@@ -35,10 +35,10 @@ TEST_F(MainWindowTest, StartsReadyToType)
     EXPECT_FALSE(app->builtAboutWindow() || app->builtUpdateWindow() || app->builtConfigWindow());
     EXPECT_EQ(session().keyTable().cell(1, 0), u"\u0627");
     // Panels on their edges, the text area right to left.
-    EXPECT_EQ(mainWindow()->Panel1->geometry(), QRect(0, 0, 835, 209));
-    EXPECT_EQ(mainWindow()->Panel3->geometry(), QRect(0, 488, 835, 64));
-    EXPECT_EQ(mainWindow()->Panel4->geometry(), QRect(0, 209, 106, 279));
-    EXPECT_EQ(mainWindow()->Panel2->geometry(), QRect(106, 209, 729, 279));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel1")->geometry(), QRect(0, 0, 835, 209));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel3")->geometry(), QRect(0, 488, 835, 64));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel4")->geometry(), QRect(0, 209, 106, 279));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel2")->geometry(), QRect(106, 209, 729, 279));
     EXPECT_EQ(memo()->geometry(), QRect(0, 41, 835, 168));
     EXPECT_EQ(memo()->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     EXPECT_TRUE(memo()->document()->defaultTextOption().alignment() & Qt::AlignRight);
@@ -48,10 +48,10 @@ TEST_F(MainWindowTest, ResizingKeepsPanelsOnTheirEdges)
 {
     mainWindow()->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(mainWindow()->Panel1->geometry(), QRect(0, 0, 1000, 209));
-    EXPECT_EQ(mainWindow()->Panel3->geometry(), QRect(0, 636, 1000, 64));
-    EXPECT_EQ(mainWindow()->Panel4->geometry(), QRect(0, 209, 106, 427));
-    EXPECT_EQ(mainWindow()->Panel2->geometry(), QRect(106, 209, 894, 427));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel1")->geometry(), QRect(0, 0, 1000, 209));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel3")->geometry(), QRect(0, 636, 1000, 64));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel4")->geometry(), QRect(0, 209, 106, 427));
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel2")->geometry(), QRect(106, 209, 894, 427));
     mainWindow()->resize(400, 300);
     QApplication::processEvents();
     EXPECT_EQ(mainWindow()->size(), QSize(835, 552)) << "never smaller than designed: nothing is cut off";
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ApostropheWorksOnTheEndWhateverTheCaretAndSelection)
 
 TEST_F(MainWindowTest, ModeOffInsertsAsTyped)
 {
-    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(session().transliterating());
     type("b'");
     EXPECT_EQ(text(), QStringLiteral("b'"));
@@ -127,15 +127,15 @@ TEST_F(MainWindowTest, ModeOffInsertsAsTyped)
 
 TEST_F(MainWindowTest, ModeButtonsSwitchAndGiveTheFocusBack)
 {
-    auto *on = mainWindow()->BtnActive;
-    auto *off = mainWindow()->BtnNotActive;
+    auto *on = control<QAbstractButton>(mainWindow(), "BtnActive");
+    auto *off = control<QAbstractButton>(mainWindow(), "BtnNotActive");
     EXPECT_EQ(on->text(), QStringLiteral(" Ta3reeb (مشغل)"));
     EXPECT_EQ(off->text(), QStringLiteral(" Ta3reeb (غير مشغل)"));
     EXPECT_TRUE(on->isVisible());
     EXPECT_FALSE(off->isVisible());
     EXPECT_FALSE(off->isEnabled());
 
-    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "BitBtn1"), Qt::LeftButton);
     EXPECT_FALSE(session().transliterating());
     EXPECT_FALSE(on->isVisible());
     EXPECT_TRUE(off->isVisible());
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ModeButtonsSwitchAndGiveTheFocusBack)
     QTest::mouseClick(off, Qt::LeftButton); // greyed: does nothing
     EXPECT_FALSE(session().transliterating());
 
-    QTest::mouseClick(mainWindow()->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "BitBtn1"), Qt::LeftButton);
     EXPECT_TRUE(session().transliterating());
     EXPECT_TRUE(on->isVisible());
     EXPECT_FALSE(off->isVisible());
@@ -172,10 +172,10 @@ TEST_F(MainWindowTest, KeyTableEditsTakeEffectAtTheNextKey)
 
 TEST_F(MainWindowTest, CtrlSpaceSwitchesTa3reebFromTheKeyboard)
 {
-    EXPECT_TRUE(mainWindow()->BitBtn1->toolTip().contains(QStringLiteral("Ctrl+Espace")));
+    EXPECT_TRUE(control<QAbstractButton>(mainWindow(), "BitBtn1")->toolTip().contains(QStringLiteral("Ctrl+Espace")));
     QTest::keyClick(memo(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(session().transliterating());
-    EXPECT_TRUE(mainWindow()->BtnNotActive->isVisible());
+    EXPECT_TRUE(control<QAbstractButton>(mainWindow(), "BtnNotActive")->isVisible());
     type("b");
     QTest::keyClick(memo(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(session().transliterating());
@@ -312,12 +312,12 @@ TEST_F(MainWindowTest, TheRealErrorBoxIsAModalCriticalBox)
 
 TEST_F(MainWindowTest, ToolbarShowsTheOtherWindows)
 {
-    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton104"), Qt::LeftButton);
     EXPECT_TRUE(configWindow()->isVisible());
     EXPECT_FALSE(configWindow()->isModal());
     configWindow()->close();
     EXPECT_FALSE(configWindow()->isVisible());
-    QTest::mouseClick(mainWindow()->SpeedButton104, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton104"), Qt::LeftButton);
     EXPECT_TRUE(configWindow()->isVisible());
 
     bool wasModal = false;
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ToolbarShowsTheOtherWindows)
         wasModal = aboutWindow()->isVisible() && QApplication::activeModalWidget() == aboutWindow();
         aboutWindow()->close();
     });
-    QTest::mouseClick(mainWindow()->SpeedButton102, Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(mainWindow(), "SpeedButton102"), Qt::LeftButton);
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(aboutWindow()->isVisible());
 }
@@ -428,15 +428,15 @@ std::vector<int> keysInReadingOrder()
 TEST_F(MainWindowTest, CtrlTabWalksEveryControlAndEscapeComesBackToTheText)
 {
     MainWindow *w = mainWindow();
-    std::vector<QWidget *> expected = {w->SpeedButton102, w->SpeedButton104, w->BtnActive,      w->BitBtn1,
-                                       w->Image4,         w->SpeedButton103, w->SpeedButton92,  w->SpeedButton94,
-                                       w->SpeedButton93,  w->SpeedButton95,  w->SpeedButton96,  w->SpeedButton97,
-                                       w->SpeedButton98,  w->SpeedButton99,  w->SpeedButton100, w->SpeedButton101};
+    std::vector<QWidget *> expected;
+    for (const char *name : {"SpeedButton102", "SpeedButton104", "BtnActive", "BitBtn1", "Image4", "SpeedButton103",
+                             "SpeedButton92", "SpeedButton94", "SpeedButton93", "SpeedButton95", "SpeedButton96",
+                             "SpeedButton97", "SpeedButton98", "SpeedButton99", "SpeedButton100", "SpeedButton101"})
+        expected.push_back(control(w, name));
     for (int n : keysInReadingOrder())
-        expected.push_back(w->keys->button(n));
-    for (QWidget *c : {static_cast<QWidget *>(w->Image5), static_cast<QWidget *>(w->SpeedButton107),
-                       static_cast<QWidget *>(w->SpeedButton106), static_cast<QWidget *>(w->SpeedButton105)})
-        expected.push_back(c);
+        expected.push_back(onScreenKey(w, n));
+    for (const char *name : {"Image5", "SpeedButton107", "SpeedButton106", "SpeedButton105"})
+        expected.push_back(control(w, name));
     expected.push_back(memo());
     ASSERT_EQ(expected.size(), 16u + 91u + 4u + 1u);
 
@@ -455,9 +455,9 @@ TEST_F(MainWindowTest, CtrlTabWalksEveryControlAndEscapeComesBackToTheText)
             << next->objectName().toStdString();
     }
     QTest::keyClick(memo(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), w->SpeedButton105) << "Ctrl+Shift+Tab goes back";
+    EXPECT_EQ(QApplication::focusWidget(), control<QAbstractButton>(w, "SpeedButton105")) << "Ctrl+Shift+Tab goes back";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), w->SpeedButton106);
+    EXPECT_EQ(QApplication::focusWidget(), control<QAbstractButton>(w, "SpeedButton106"));
 
     // The frame can be seen: orange on its edge.
     QApplication::processEvents();
@@ -477,16 +477,16 @@ TEST_F(MainWindowTest, CtrlTabWalksEveryControlAndEscapeComesBackToTheText)
 TEST_F(MainWindowTest, SpaceOrEnterPressesTheFocusedControlAndAClickLeavesTheFocusInTheText)
 {
     MainWindow *w = mainWindow();
-    w->keys->button(42)->setFocus(Qt::TabFocusReason); // ب
-    QTest::keyClick(w->keys->button(42), Qt::Key_Space);
-    QTest::keyClick(w->keys->button(42), Qt::Key_Return);
+    onScreenKey(w, 42)->setFocus(Qt::TabFocusReason); // ب
+    QTest::keyClick(onScreenKey(w, 42), Qt::Key_Space);
+    QTest::keyClick(onScreenKey(w, 42), Qt::Key_Return);
     EXPECT_EQ(text(), QStringLiteral("بب"));
-    EXPECT_EQ(QApplication::focusWidget(), w->keys->button(42)) << "the focus stays on the key for the next press";
+    EXPECT_EQ(QApplication::focusWidget(), onScreenKey(w, 42)) << "the focus stays on the key for the next press";
 
-    const std::pair<QWidget *, const char *> links[] = {{w->SpeedButton95, "translate"},
-                                                        {w->Image4, "soutenir"},
-                                                        {w->Image5, "Qirvan-co"},
-                                                        {w->SpeedButton106, "radio"}};
+    const std::pair<QWidget *, const char *> links[] = {{control<QAbstractButton>(w, "SpeedButton95"), "translate"},
+                                                        {control(w, "Image4"), "soutenir"},
+                                                        {control(w, "Image5"), "Qirvan-co"},
+                                                        {control<QAbstractButton>(w, "SpeedButton106"), "radio"}};
     for (const auto &[control, part] : links) {
         for (int key : {Qt::Key_Space, Qt::Key_Enter}) {
             openedLinks.clear();
@@ -497,15 +497,15 @@ TEST_F(MainWindowTest, SpaceOrEnterPressesTheFocusedControlAndAClickLeavesTheFoc
         }
     }
 
-    w->BitBtn1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w->BitBtn1, Qt::Key_Return);
+    control<QAbstractButton>(w, "BitBtn1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QAbstractButton>(w, "BitBtn1"), Qt::Key_Return);
     EXPECT_FALSE(session().transliterating()) << "the power button switches Ta3reeb off";
     EXPECT_TRUE(memo()->hasFocus()) << "and gives the focus to the text, as a click does";
 
     // A click on any control leaves the focus where it was.
     memo()->setFocus();
-    QTest::mouseClick(w->keys->button(43), Qt::LeftButton);
-    QTest::mouseClick(w->SpeedButton104, Qt::LeftButton);
+    QTest::mouseClick(onScreenKey(w, 43), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(w, "SpeedButton104"), Qt::LeftButton);
     w->activateWindow();
     EXPECT_TRUE(memo()->hasFocus());
 }

@@ -42,7 +42,7 @@ class LatinKeyHints : public OnScreenKeyboard {
     void SetUp() override
     {
         OnScreenKeyboard::SetUp();
-        for (QAbstractButton *button : mainWindow()->keys->buttons())
+        for (KeyButton *button : mainWindow()->findChildren<KeyButton *>())
             button->installEventFilter(&painted);
     }
     void TearDown() override
@@ -78,7 +78,7 @@ class LatinKeyHints : public OnScreenKeyboard {
     }
     QAction *hintSwitch() const
     {
-        for (QAction *action : mainWindow()->Panel2->actions())
+        for (QAction *action : control<QFrame>(mainWindow(), "Panel2")->actions())
             if (action->objectName() == QStringLiteral("latinKeyHints"))
                 return action;
         return nullptr;
@@ -103,16 +103,17 @@ class LatinKeyHints : public OnScreenKeyboard {
 
 TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
 {
-    const int pictureIndex = mainWindow()->Panel2->children().indexOf(mainWindow()->Image1);
+    QFrame *panel = control<QFrame>(mainWindow(), "Panel2");
+    QWidget *picture = control(mainWindow(), "Image1");
+    const int pictureIndex = panel->children().indexOf(picture);
     ASSERT_GE(pictureIndex, 0);
-    EXPECT_EQ(mainWindow()->Image1->geometry(), mainWindow()->Panel2->contentsRect()) << "the picture fills the bevel";
+    EXPECT_EQ(picture->geometry(), panel->contentsRect()) << "the picture fills the bevel";
     for (const qirvan::OnScreenKey &k : qirvan::onScreenKeys()) {
         QAbstractButton *button = key(k.number);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->parentWidget(), mainWindow()->Panel2);
+        EXPECT_EQ(button->parentWidget(), panel);
         EXPECT_EQ(button->geometry(), QRect(k.left, k.top, k.width, k.height)) << k.number;
-        EXPECT_GT(mainWindow()->Panel2->children().indexOf(button), pictureIndex)
-            << k.number << " lies over the picture";
+        EXPECT_GT(panel->children().indexOf(button), pictureIndex) << k.number << " lies over the picture";
         EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << k.number << ": the keyboard reaches it, a click does not";
         EXPECT_FALSE(button->autoRepeat()) << k.number;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << k.number;
@@ -124,7 +125,7 @@ TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
     // A bigger window gives the picture more room; the keys keep their places.
     mainWindow()->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(mainWindow()->Image1->geometry(), mainWindow()->Panel2->contentsRect());
+    EXPECT_EQ(picture->geometry(), panel->contentsRect());
     EXPECT_EQ(key(43)->geometry(), QRect(679, 79, 47, 45));
 }
 
@@ -309,7 +310,8 @@ TEST_F(LatinKeyHints, EachKeyShowsTheLatinKeysThatTypeIt)
     ASSERT_NE(hintSwitch(), nullptr);
     EXPECT_EQ(hintSwitch()->text(), QStringLiteral("Afficher les touches latines"));
     EXPECT_TRUE(hintSwitch()->isCheckable() && hintSwitch()->isChecked()) << "on by default";
-    EXPECT_EQ(mainWindow()->Panel2->contextMenuPolicy(), Qt::ActionsContextMenu) << "a right click opens the switch";
+    EXPECT_EQ(control<QFrame>(mainWindow(), "Panel2")->contextMenuPolicy(), Qt::ActionsContextMenu)
+        << "a right click opens the switch";
 }
 
 TEST_F(LatinKeyHints, ATableEditRepaintsExactlyTheKeysWhoseHintChanged)

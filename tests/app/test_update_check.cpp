@@ -59,7 +59,7 @@ class UpdateCheck : public WindowsFixture {
     {
         WindowsFixture::SetUp();
         // The tests run the check themselves; the timer must not run it again behind them.
-        mainWindow()->Timer1->stop();
+        control<QTimer>(mainWindow(), "Timer1")->stop();
     }
     void TearDown() override
     {
@@ -70,7 +70,7 @@ class UpdateCheck : public WindowsFixture {
     void newRun()
     {
         WindowsFixture::newRun();
-        mainWindow()->Timer1->stop();
+        control<QTimer>(mainWindow(), "Timer1")->stop();
     }
     // Runs one check to its end, the event loop turning meanwhile.
     bool checkShowsUpdate(const QString &url)
@@ -259,13 +259,13 @@ TEST_F(UpdateCheck, Timer1RunsOneCheckThreeSecondsAfterStart)
     // Started with the main window, before it is shown.
     WindowsFixture::newRun();
     QTimer *timer = mainWindow()->findChild<QTimer *>(QStringLiteral("Timer1"));
-    ASSERT_EQ(timer, mainWindow()->Timer1);
+    ASSERT_EQ(timer, control<QTimer>(mainWindow(), "Timer1"));
     EXPECT_EQ(timer->interval(), 3000);
     EXPECT_TRUE(timer->isActive());
     EXPECT_GT(timer->remainingTime(), 2500);
     timer->setInterval(20); // no need to wait the three seconds here
     EXPECT_TRUE(QTest::qWaitFor([this] { return updateWindow()->isVisible(); }, 2000));
-    EXPECT_FALSE(mainWindow()->Timer1->isActive());
+    EXPECT_FALSE(control<QTimer>(mainWindow(), "Timer1")->isActive());
     QTest::qWait(100);
     EXPECT_EQ(server.requests().size(), 1u) << "one check per run";
 }
@@ -309,20 +309,20 @@ TEST_F(UpdateWindowTest, TellsOfTheNewVersionAndOffersTheDownload)
 {
     EXPECT_EQ(updateWindow()->windowTitle(), QStringLiteral("Mise \u00E0 jour du Qirvan!"));
     EXPECT_EQ(updateWindow()->size(), QSize(484, 269));
-    EXPECT_EQ(updateWindow()->Memo1->toPlainText(),
+    EXPECT_EQ(control<QPlainTextEdit>(updateWindow(), "Memo1")->toPlainText(),
               QStringLiteral("Une NOUVELLE version du Qirvan est \n"
                              "disponible sur le site. \u000B\n"
                              "Nous Vous Conseillons de mettre \u00E0 jour votre logiciel \n"
                              "maintenant. \n"
                              "\u062A\u062D\u062F\u064A\u062B \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C."));
-    EXPECT_EQ(updateWindow()->Memo1->font().pixelSize(), 19);
-    EXPECT_EQ(updateWindow()->Memo1->palette().color(QPalette::Text), QColor(0, 128, 128));
+    EXPECT_EQ(control<QPlainTextEdit>(updateWindow(), "Memo1")->font().pixelSize(), 19);
+    EXPECT_EQ(control<QPlainTextEdit>(updateWindow(), "Memo1")->palette().color(QPalette::Text), QColor(0, 128, 128));
 
     QStringList opened;
     setLinkOpener([&](const QString &url) { opened << url; });
     updateWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(updateWindow()));
-    QTest::mouseClick(updateWindow()->Image1, Qt::LeftButton);
+    QTest::mouseClick(control(updateWindow(), "Image1"), Qt::LeftButton);
     setLinkOpener({});
     EXPECT_EQ(opened, QStringList(QStringLiteral("http://") + QString::fromUtf8(qirvan::settings::portalHost) +
                                   QStringLiteral("/go/go-Qirvan.php?go=Qirvan-co-download")));

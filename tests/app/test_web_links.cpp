@@ -61,6 +61,8 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
     memo()->setText(QStringLiteral("Tom & Jerry\r\nسلام"));
     const QString raw = QStringLiteral("Tom%20%26%20Jerry%0D%0A%D8%B3%D9%84%D8%A7%D9%85");
     const QString lines = QStringLiteral("Tom%20%26%20Jerry%0A%D8%B3%D9%84%D8%A7%D9%85");
+    QWidget *toolbar = control(mainWindow(), "Panel5"), *column = control(mainWindow(), "Panel4"),
+            *strip = control(mainWindow(), "Panel3");
     struct Control {
         const char *name;
         QWidget *panel;
@@ -68,31 +70,28 @@ TEST_F(WebLinks, EachControlOpensItsRowWithTheText)
         QString url;
     };
     const Control controls[] = {
-        {"SpeedButton93", mainWindow()->Panel5, {631, 0, 43, 41}, "http://" + host(googleHost) + "/#hl=fr&q=" + raw},
+        {"SpeedButton93", toolbar, {631, 0, 43, 41}, "http://" + host(googleHost) + "/#hl=fr&q=" + raw},
         {"SpeedButton94",
-         mainWindow()->Panel5,
+         toolbar,
          {593, 0, 43, 41},
          "http://" + host(youtubeHost) + "/results?search_type=&search_query=" + raw},
         {"SpeedButton92",
-         mainWindow()->Panel5,
+         toolbar,
          {555, 0, 43, 41},
          "http://" + host(wikipediaHost) + QStringLiteral("/w/index.php?title=خاص%3Aبحث&search=") + raw},
-        {"SpeedButton103",
-         mainWindow()->Panel5,
-         {515, 0, 43, 41},
-         "https://" + host(facebookHost) + "/search.php?q=" + raw},
-        {"SpeedButton95", mainWindow()->Panel4, {2, 43, 96, 29}, translate("ar") + lines},
-        {"SpeedButton96", mainWindow()->Panel4, {2, 75, 96, 29}, translate("fr") + lines},
-        {"SpeedButton97", mainWindow()->Panel4, {2, 108, 96, 29}, translate("en") + lines},
-        {"SpeedButton98", mainWindow()->Panel4, {2, 141, 96, 29}, translate("es") + lines},
-        {"SpeedButton99", mainWindow()->Panel4, {2, 175, 96, 29}, translate("it") + lines},
-        {"SpeedButton100", mainWindow()->Panel4, {2, 208, 96, 29}, translate("de") + lines},
-        {"SpeedButton101", mainWindow()->Panel4, {2, 240, 96, 29}, translate("tr") + lines},
-        {"Image4", mainWindow()->Panel5, {323, 4, 33, 33}, redirector("/go/go-Qirvan.php?go=Qirvan-soutenir")},
-        {"Image5", mainWindow()->Panel3, {49, 0, 328, 64}, redirector("/go/go-Qirvan.php?go=Qirvan-co")},
-        {"SpeedButton107", mainWindow()->Panel3, {523, 7, 84, 67}, redirector("/go/go-Mizrana.php?go=mizrana")},
-        {"SpeedButton106", mainWindow()->Panel3, {610, 1, 72, 65}, redirector("/go/go-Mizrana.php?go=radio")},
-        {"SpeedButton105", mainWindow()->Panel3, {681, 0, 86, 65}, redirector("/go/go-Mizrana.php?go=tv")},
+        {"SpeedButton103", toolbar, {515, 0, 43, 41}, "https://" + host(facebookHost) + "/search.php?q=" + raw},
+        {"SpeedButton95", column, {2, 43, 96, 29}, translate("ar") + lines},
+        {"SpeedButton96", column, {2, 75, 96, 29}, translate("fr") + lines},
+        {"SpeedButton97", column, {2, 108, 96, 29}, translate("en") + lines},
+        {"SpeedButton98", column, {2, 141, 96, 29}, translate("es") + lines},
+        {"SpeedButton99", column, {2, 175, 96, 29}, translate("it") + lines},
+        {"SpeedButton100", column, {2, 208, 96, 29}, translate("de") + lines},
+        {"SpeedButton101", column, {2, 240, 96, 29}, translate("tr") + lines},
+        {"Image4", toolbar, {323, 4, 33, 33}, redirector("/go/go-Qirvan.php?go=Qirvan-soutenir")},
+        {"Image5", strip, {49, 0, 328, 64}, redirector("/go/go-Qirvan.php?go=Qirvan-co")},
+        {"SpeedButton107", strip, {523, 7, 84, 67}, redirector("/go/go-Mizrana.php?go=mizrana")},
+        {"SpeedButton106", strip, {610, 1, 72, 65}, redirector("/go/go-Mizrana.php?go=radio")},
+        {"SpeedButton105", strip, {681, 0, 86, 65}, redirector("/go/go-Mizrana.php?go=tv")},
     };
     for (const Control &c : controls) {
         QWidget *w = mainWindow()->findChild<QWidget *>(QLatin1String(c.name));
@@ -200,7 +199,7 @@ TEST_F(WebLinks, DoclineSplitsAWrappedParagraphEvenOutOfView)
 
 TEST_F(WebLinks, ClickZonesShowOnlyAHighlightUnderTheMouse)
 {
-    QWidget *zone = mainWindow()->SpeedButton106;
+    QWidget *zone = control<QAbstractButton>(mainWindow(), "SpeedButton106");
     auto visiblePixels = [&] {
         QImage image(zone->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

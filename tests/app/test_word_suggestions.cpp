@@ -25,7 +25,7 @@ class WordSuggestionsTest : public WindowsFixture {
     {
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/learned-words.txt");
     }
-    SuggestionList *list() const { return mainWindow()->Suggestions; }
+    SuggestionList *list() const { return control<SuggestionList>(mainWindow(), "WordSuggestions"); }
     void undo() { QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier); }
     // Loads the dictionary, then starts from an empty text.
     void dictionaryLoaded()
@@ -51,11 +51,11 @@ TEST_F(WordSuggestionsTest, TabPicksTheFirstWordAndCtrlZBringsTheLettersBack)
     EXPECT_LE(words.size(), 9);
     EXPECT_EQ(text(), QStringLiteral("اهلان سالام")) << "the text is what Ta3reeb typed until a pick";
     EXPECT_TRUE(memo()->hasFocus()) << "the list never takes the focus";
-    EXPECT_EQ(mainWindow()->Suggestions->parentWidget(), mainWindow()) << "drawn inside the main window";
+    EXPECT_EQ(list()->parentWidget(), mainWindow()) << "drawn inside the main window";
 
     QTest::keyClick(memo(), Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("اهلان سلام"));
-    EXPECT_FALSE(mainWindow()->Suggestions->isVisible());
+    EXPECT_FALSE(list()->isVisible());
     QTest::keyClick(memo(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), QStringLiteral("اهلان سالام")) << "one undo step";
 }
@@ -66,12 +66,12 @@ TEST_F(WordSuggestionsTest, AWordEndsAtASpaceACaretMoveOrEscape)
     type(" ");
     EXPECT_TRUE(memo()->currentWordKeys().isEmpty());
     QApplication::processEvents();
-    EXPECT_FALSE(mainWindow()->Suggestions->isVisible());
+    EXPECT_FALSE(list()->isVisible());
 
     ASSERT_FALSE(typeAndWait("shukran").isEmpty());
     QTest::keyClick(memo(), Qt::Key_Home);
     QApplication::processEvents();
-    EXPECT_FALSE(mainWindow()->Suggestions->isVisible()) << "a caret move ends the word";
+    EXPECT_FALSE(list()->isVisible()) << "a caret move ends the word";
     QTest::keyClick(memo(), Qt::Key_Tab);
     EXPECT_TRUE(text().contains(QChar(u'\t'))) << "without a list, Tab types as ever";
 
@@ -80,7 +80,7 @@ TEST_F(WordSuggestionsTest, AWordEndsAtASpaceACaretMoveOrEscape)
     QTest::keyClick(memo(), Qt::Key_Escape);
     type("b");
     QApplication::processEvents();
-    EXPECT_FALSE(mainWindow()->Suggestions->isVisible()) << "Escape hides the list for this word";
+    EXPECT_FALSE(list()->isVisible()) << "Escape hides the list for this word";
     type(" ");
     EXPECT_FALSE(typeAndWait("kitab").isEmpty()) << "and only for this word";
 }
@@ -136,7 +136,7 @@ TEST_F(WordSuggestionsTest, SwitchedOffNothingShowsAndTheChoiceIsKept)
     suggestions()->setEnabled(false);
     type("salam");
     QTest::qWait(300);
-    EXPECT_FALSE(mainWindow()->Suggestions->isVisible());
+    EXPECT_FALSE(list()->isVisible());
     QTest::keyClick(memo(), Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("سالام\t")) << "the program behaves as before";
 }
