@@ -57,7 +57,21 @@ bool insertsText(const QKeyEvent *e)
     if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
         return false;
     const QChar c = text.front();
-    return c.isPrint() || c.category() == QChar::Other_Format || c.isHighSurrogate();
+    // Half of a character beyond U+FFFF types nothing; both halves type it.
+    return c.isPrint() || c.category() == QChar::Other_Format ||
+           (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
+
+// The characters of a text, a surrogate pair kept whole.
+QStringList charactersOf(const QString &text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        characters << text.mid(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+    }
+    return characters;
 }
 
 // A key that types nothing, as the engine knows it.
@@ -431,11 +445,12 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         } else if (typed.size() == 1 || (typed.size() == 2 && typed[0].isHighSurrogate())) {
             applyToKey(event, composer_->press(qirvan::KeyPress::typed(typed[0].unicode()), context()));
         } else {
-            // Several characters at once (an input method's): each is a key of its own.
-            for (QChar c : typed) {
+            // Several characters at once (an input method's): each is a key of its own,
+            // and one beyond U+FFFF goes in whole.
+            for (const QString &c : charactersOf(typed)) {
                 const qirvan::Composer::Action action =
-                    composer_->press(qirvan::KeyPress::typed(c.unicode()), context());
-                QKeyEvent one(event->type(), Qt::Key_unknown, event->modifiers(), QString(c));
+                    composer_->press(qirvan::KeyPress::typed(c[0].unicode()), context());
+                QKeyEvent one(event->type(), Qt::Key_unknown, event->modifiers(), c);
                 applyToKey(&one, action);
             }
             event->accept();

@@ -167,6 +167,40 @@ TEST_F(TextAreaTest, TheTypingEngineReplacesKeysOrChangesTheLastLetter)
     area.setComposer(nullptr);
 }
 
+// An input method may hand over several characters in one key event, an emoji among
+// them: each character is a key of its own and goes in whole; half of one types nothing.
+TEST_F(TextAreaTest, SeveralCharactersInOneKeyEachGoInWhole)
+{
+    qirvan::TypingState state;
+    qirvan::Composer composer(state, qirvan::Composer::Style::Inline, "");
+    area.setComposer(&composer);
+    const auto send = [this](const QString &text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(&area, &key);
+    };
+    struct Case {
+        QString typed; // after "sa", an open word
+        QString text;
+        QString wordKeys;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\U0001F600\U0001F44D"), QStringLiteral("\u0633\u0627\U0001F600\U0001F44D"), QString()},
+        {QStringLiteral("l\U0001F600"), QStringLiteral("\u0633\u0627\u0644\U0001F600"), QString()},
+        {QStringLiteral("\U0001F600l"), QStringLiteral("\u0633\u0627\U0001F600\u0644"), QStringLiteral("l")},
+        {QStringLiteral("lm"), QStringLiteral("\u0633\u0627\u0644\u0645"), QStringLiteral("salm")},
+        // Half of a pair: nothing goes in, and the word goes on.
+        {QString(QChar(0xD83D)), QStringLiteral("\u0633\u0627"), QStringLiteral("sa")},
+    };
+    for (const Case &c : cases) {
+        area.setText(QString());
+        QTest::keyClicks(&area, "sa");
+        send(c.typed);
+        EXPECT_EQ(area.text(), c.text) << c.typed.toStdString();
+        EXPECT_EQ(area.currentWordKeys(), c.wordKeys) << c.typed.toStdString();
+    }
+    area.setComposer(nullptr);
+}
+
 TEST_F(TextAreaTest, ReturnWithShiftOrCtrlMakesAHardLineBreak)
 {
     for (const Qt::KeyboardModifiers mods :
