@@ -126,3 +126,16 @@ void markAsLink(QWidget *picture, const QString &name)
     picture->setAccessibleName(name);
     forgetInterface(picture);
 }
+
+QString keyAccessibleName(const QString &name, const QString &latinKeys)
+{
+    if (latinKeys.isEmpty())
+        return name;
+    QString keys;
+    for (qsizetype i = 0; i < latinKeys.size(); ++i) {
+        if (i > 0)
+            keys += i + 1 == latinKeys.size() ? QStringLiteral(" et ") : QStringLiteral(", ");
+        keys += latinKeys[i];
+    }
+    return name + (latinKeys.size() == 1 ? QStringLiteral(", touche ") : QStringLiteral(", touches ")) + keys;
+}

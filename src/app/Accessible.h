@@ -23,3 +23,5 @@ class SwitchFaceButton : public QPushButton {
 void markAsSwitchFace(SwitchFaceButton *button, bool checked);
 // Marks a picture with a click handler as a link of that name.
 void markAsLink(QWidget *picture, const QString &name);
+// An on-screen key's name followed by the Latin keys that type it ("ب, touches b et p").
+QString keyAccessibleName(const QString &name, const QString &latinKeys);

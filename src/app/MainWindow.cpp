@@ -282,6 +282,8 @@ void MainWindow::buildKeyboardPath()
     newspaperZone_->setAccessibleName(QStringLiteral("Journaux"));
     radioZone_->setAccessibleName(QStringLiteral("Radio"));
     televisionZone_->setAccessibleName(QStringLiteral("Télévision"));
+    // A name of its own: the switch beside it, which it also works, is "Ta3reeb".
+    powerButton_->setAccessibleName(QStringLiteral("Activer ou désactiver Ta3reeb (Ctrl+Espace)"));
     const std::pair<QWidget *, const char *> names[] = {{toolbar_, "Barre d'outils"},
                                                         {translateColumn_, "Traduction"},
                                                         {keyboardPanel_, "Clavier arabe"},
@@ -448,13 +450,17 @@ void MainWindow::buildOnScreenKeyboard()
     keyboardPanel_->addAction(hintSwitch);
     keyboardPanel_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A key repaints only when its own hint changes.
+    // Screen readers hear them after the key's name, shown or not.
     const auto showHints = [this, hintSwitch, buttons] {
         for (KeyButton *button : buttons) {
-            QString hint;
-            if (hintSwitch->isChecked())
-                for (char16_t latin : qirvan::latinKeysFor(session_.keyTable(), button->key().text))
-                    hint += QChar(latin);
-            button->setLatinHint(hint);
+            QString latin;
+            for (char16_t k : qirvan::latinKeysFor(session_.keyTable(), button->key().text))
+                latin += QChar(k);
+            button->setLatinHint(hintSwitch->isChecked() ? latin : QString());
+            const QString name = keyAccessibleName(
+                QString::fromUtf16(button->key().name.data(), qsizetype(button->key().name.size())), latin);
+            if (button->accessibleName() != name)
+                button->setAccessibleName(name);
         }
     };
     connect(hintSwitch, &QAction::toggled, this, [showHints](bool on) {
@@ -475,6 +481,9 @@ void MainWindow::onScreenKeyClicked(int n)
     if (n < 1 || n > static_cast<int>(all.size()))
         return;
     const qirvan::OnScreenKey &key = all[static_cast<std::size_t>(n - 1)];
+    // A word being typed ends as a space would end it, before the key types.
+    if (key.action == qirvan::KeyAction::Append || key.action == qirvan::KeyAction::Return)
+        textArea_->endWordAsSpace();
     switch (key.action) {
     case qirvan::KeyAction::Append:
         appendText(QString::fromUtf16(key.text.data(), qsizetype(key.text.size())));
@@ -625,10 +634,17 @@ void MainWindow::buildTextMenu()
     spaceTakes->setCheckable(true);
     spaceTakes->setChecked(preference(preferenceKeys::spaceTakesFirstWord, false));
     suggestions_->setSpaceTakesFirst(spaceTakes->isChecked());
+    suggestionList_->setSpaceTakesFirst(spaceTakes->isChecked());
     connect(spaceTakes, &QAction::toggled, this, [this](bool on) {
         suggestions_->setSpaceTakesFirst(on);
+        suggestionList_->setSpaceTakesFirst(on);
         setPreference(preferenceKeys::spaceTakesFirstWord, on);
     });
+    // The list's foot says it with its key: F2 anywhere in the window, or a click there.
+    spaceTakes->setShortcut(QKeySequence(Qt::Key_F2));
+    spaceTakes->setShortcutContext(Qt::WindowShortcut);
+    addAction(spaceTakes);
+    connect(suggestionList_, &SuggestionList::spaceSwitchClicked, spaceTakes, &QAction::toggle);
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {

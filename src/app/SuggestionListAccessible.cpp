@@ -36,13 +36,11 @@ class SuggestionItemAccessible : public QAccessibleInterface {
     }
     QRect rect() const override
     {
-        // The rows share the list's height; near enough for a screen magnifier to follow.
-        const SuggestionList *list = list_->list();
-        const int count = isValid() ? int(list->words().size()) : 0;
-        if (!count)
+        if (!isValid())
             return {};
-        const int row = list->height() / count;
-        return QRect(list->mapToGlobal(QPoint(0, row * index_)), QSize(list->width(), row));
+        const SuggestionList *list = list_->list();
+        const QRect word = list->wordRect(index_);
+        return QRect(list->mapToGlobal(word.topLeft()), word.size());
     }
 
   private:
@@ -74,8 +72,8 @@ QString SuggestionListAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name:
         return QStringLiteral("Suggestions de mots");
-    case QAccessible::Description: // the items say the words
-        return {};
+    case QAccessible::Description: // the items say the words; the foot, what the keys do
+        return list() ? list()->hintText() : QString();
     default:
         return QAccessibleWidget::text(t);
     }

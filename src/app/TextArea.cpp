@@ -199,6 +199,8 @@ TextArea::TextArea(QWidget *parent) : QPlainTextEdit(parent)
     option.setAlignment(Qt::AlignRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDefaultTextOption(option);
+    // Left and Right go the way the text reads on screen, also in a Latin run.
+    document()->setDefaultCursorMoveStyle(Qt::VisualMoveStyle);
     // Whatever moves the caret or changes the text, other than typing the word itself,
     // ends the current word: arrows, undo, paste, a click, an on-screen key.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -407,6 +409,13 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     // Return with Shift or Ctrl makes the same hard line break as Return alone: Qt would
     // insert an invisible line separator (U+2028) for Shift and nothing for Ctrl.
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Shift+F10 opens the menu at the caret, as the Menu key does; the word goes on.
+    if (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        const QPoint caret = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, viewport()->mapToGlobal(caret), event->modifiers());
+        contextMenuEvent(&menu);
+        return;
+    }
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && mods != Qt::NoModifier && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
         pressKey(Qt::Key_Return);
@@ -607,9 +616,24 @@ void TextArea::convertSelectionOrAll(const std::function<QString(const QString &
     setTextCursor(c);
 }
 
+void TextArea::endWordAsSpace()
+{
+    if (!composer_ || !wordOpen_) {
+        endWord();
+        return;
+    }
+    // What a space would do to the word, the space itself left out.
+    const qirvan::Composer::Action action = composer_->press(qirvan::KeyPress::typed(u' '), context());
+    if (action.kind == qirvan::Composer::Action::Kind::ReplaceWord)
+        replaceCurrentWord(QString::fromStdU16String(action.text));
+    else
+        endWord();
+}
+
 void TextArea::mousePressEvent(QMouseEvent *event)
 {
-    endWord(); // a click ends the word, even one that leaves the caret where it was
+    // A click ends the word as a space would, even one that leaves the caret where it was.
+    endWordAsSpace();
     QPlainTextEdit::mousePressEvent(event);
 }
 

@@ -70,6 +70,9 @@ class TextArea : public QPlainTextEdit {
     // line break), as one undo step of its own; the word then ends. Nothing happens when
     // there is no current word.
     void replaceCurrentWord(const QString &word, const QString &then = QString());
+    // Ends the current word as a space typed now would (with "Espace choisit le premier
+    // mot", the highlighted word takes the letters' place), the space itself left out.
+    void endWordAsSpace();
     // Replaces the selection, or the whole text when nothing is selected, by what the
     // conversion makes of it, as one undoable edit; the result stays selected.
     void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);

@@ -151,9 +151,9 @@ void WordSuggestions::show()
     if (words != list_->words() || !list_->isVisible())
         list_->setWords(words);
     list_->setCurrent(int(composer_.highlighted()));
-    const QRect shown = text_->currentWordRect();
-    const QRect word(text_->viewport()->mapTo(list_->parentWidget(), shown.topLeft()), shown.size());
-    list_->showNextTo(word);
+    // Inside the text, never over a key or a button a click was meant for.
+    const QPoint origin = text_->viewport()->mapTo(list_->parentWidget(), QPoint(0, 0));
+    list_->showInside(QRect(origin, text_->viewport()->size()), text_->currentWordRect().translated(origin));
 }
 
 QStringList WordSuggestions::shownWords() const

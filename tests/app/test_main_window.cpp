@@ -9,6 +9,7 @@
 #include "Placement.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -508,4 +509,15 @@ TEST_F(MainWindowTest, SpaceOrEnterPressesTheFocusedControlAndAClickLeavesTheFoc
     QTest::mouseClick(control<QAbstractButton>(w, "SpeedButton104"), Qt::LeftButton);
     w->activateWindow();
     EXPECT_TRUE(memo()->hasFocus());
+}
+
+TEST_F(MainWindowTest, ThePowerButtonAndTheSwitchHaveNamesOfTheirOwn)
+{
+    const auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const QString power = name(control(mainWindow(), "BitBtn1"));
+    const QString on = name(control(mainWindow(), "BtnActive"));
+    EXPECT_EQ(on, QStringLiteral("Ta3reeb"));
+    EXPECT_EQ(name(control(mainWindow(), "BtnNotActive")), on) << "one switch, two faces";
+    EXPECT_FALSE(power.isEmpty());
+    EXPECT_FALSE(power.startsWith(on)) << power.toStdString() << ": heard as the switch";
 }

@@ -6,6 +6,7 @@
 #include "keyboard/KeyButton.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
 #include <QPainter>
@@ -119,7 +120,7 @@ TEST_F(OnScreenKeyboard, KeysStandWhereTheTableSaysOverThePicture)
         EXPECT_FALSE(button->accessibleName().isEmpty()) << k.number;
         EXPECT_TRUE(button->isVisible() && button->isEnabled()) << k.number;
     }
-    EXPECT_EQ(key(42)->accessibleName(), QStringLiteral("ب"));
+    EXPECT_EQ(key(42)->accessibleName(), QStringLiteral("ب, touches b et p"));
     EXPECT_EQ(key(30)->accessibleName(), QStringLiteral("Effacer"));
 
     // A bigger window gives the picture more room; the keys keep their places.
@@ -399,4 +400,31 @@ TEST_F(LatinKeyHints, SwitchedOffTheFacesArePlainAndTheChoiceIsRemembered)
     hintSwitch()->trigger();
     EXPECT_EQ(hint(42), QStringLiteral("bp"));
     EXPECT_TRUE(preference(preferenceKeys::latinKeyHints, false));
+}
+
+TEST_F(LatinKeyHints, ScreenReadersHearTheLatinKeysAfterTheKeysName)
+{
+    const auto name = [this](int n) {
+        QAccessibleInterface *key = QAccessible::queryAccessibleInterface(button(n));
+        return key ? key->text(QAccessible::Name) : QString();
+    };
+    struct Case {
+        int key;
+        QString name;
+    };
+    const Case cases[] = {
+        {42, QStringLiteral("ب, touches b et p")},
+        {58, QStringLiteral("ص, touches S, x et 9")},
+        {43, QStringLiteral("ا, touche a")},
+        {27, QStringLiteral("Point d'interrogation, touche ?")},
+        {40, QStringLiteral("ث")}, // only through the apostrophe
+        {backspace, QStringLiteral("Retour arrière")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(name(c.key), c.name) << "key " << c.key;
+    // The names follow the table, and stay when the faces show no hints.
+    hintSwitch()->trigger();
+    session().setCell(9, 6, QStringLiteral("ث")); // x now gives ث
+    EXPECT_EQ(name(40), QStringLiteral("ث, touche x"));
+    EXPECT_EQ(name(58), QStringLiteral("ص, touches S, X et 9"));
 }

@@ -235,3 +235,32 @@ TEST_F(TextAreaTest, OneUndoStepPerWordOrPause)
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(area.text(), QString()) << "nothing more to undo, and no empty steps";
 }
+
+// Left and Right move the caret the way the text reads on screen, also in a Latin run
+// inside the right-to-left text.
+TEST_F(TextAreaTest, ArrowsMoveTheCaretAsTheTextReadsOnScreen)
+{
+    area.setText(QStringLiteral("\u0633\u0644\u0627\u0645 abc \u0633\u0644\u0627\u0645"));
+    const auto x = [this] { return area.cursorRect().center().x(); };
+    struct Case {
+        int caret;
+        Qt::Key key;
+        int after;
+    };
+    const Case cases[] = {
+        {6, Qt::Key_Left, 5},  // between a and b: a is on the left
+        {6, Qt::Key_Right, 7}, // and b on the right
+        {2, Qt::Key_Left, 3},  // in the Arabic, the next letter is on the left
+        {2, Qt::Key_Right, 1},
+    };
+    for (const Case &c : cases) {
+        area.setCaret(c.caret);
+        const int before = x();
+        QTest::keyClick(&area, c.key);
+        EXPECT_EQ(area.caretPosition(), c.after) << c.caret << (c.key == Qt::Key_Left ? " left" : " right");
+        if (c.key == Qt::Key_Left)
+            EXPECT_LT(x(), before) << c.caret;
+        else
+            EXPECT_GT(x(), before) << c.caret;
+    }
+}

@@ -6,10 +6,13 @@
 #include "SuggestionList.h"
 #include "WordSuggestions.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTextCursor>
 #include <QTimer>
 
 class WordSuggestionsTest : public WindowsFixture {
@@ -261,9 +264,7 @@ TEST_F(WordSuggestionsTest, AForgottenPickLosesItsPlaceButStaysASuggestion)
                 menu->close();
             }
         });
-        const int rows = int(list()->words().size());
-        const int y = 6 + (list()->height() - 12) * (2 * row + 1) / (2 * rows + 2);
-        QTest::mouseClick(list(), Qt::RightButton, {}, QPoint(list()->width() / 2, y));
+        QTest::mouseClick(list(), Qt::RightButton, {}, list()->wordRect(row).center());
         return std::pair{offered, enabled};
     };
     EXPECT_EQ(menuOf(0), std::pair(true, true));
@@ -307,4 +308,125 @@ TEST_F(WordSuggestionsTest, AnArabiziTextIsConvertedWordByWordInOneUndoStep)
     memo()->setTextCursor(c);
     convert->trigger();
     EXPECT_EQ(text(), QStringLiteral("سلام, 3arabi!\r\n123 مرحبا xqzxqz"));
+}
+
+// The list's foot says what the space does, and a key (F2) or a click there changes it,
+// the word going on; screen readers hear the same line.
+TEST_F(WordSuggestionsTest, TheListSaysWhatTheSpaceDoesAndChangesIt)
+{
+    QAction *spaceTakes = mainWindow()->findChild<QAction *>(QStringLiteral("spaceTakesFirstWord"));
+    ASSERT_TRUE(spaceTakes);
+    spaceTakes->setChecked(false); // an earlier test may have left it on
+    ASSERT_FALSE(typeAndWait("salam").isEmpty());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(accessible);
+    const auto description = [accessible] { return accessible->text(QAccessible::Description); };
+    EXPECT_TRUE(description().contains(QStringLiteral("Espace choisit le premier mot : non")))
+        << description().toStdString();
+
+    QTest::keyClick(memo(), Qt::Key_F2);
+    EXPECT_TRUE(spaceTakes->isChecked());
+    EXPECT_TRUE(preference(preferenceKeys::spaceTakesFirstWord, false)) << "kept as the menu keeps it";
+    EXPECT_TRUE(description().contains(QStringLiteral("Espace choisit le premier mot : oui")))
+        << description().toStdString();
+    EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salam")) << "the word goes on";
+    EXPECT_TRUE(list()->isVisible());
+
+    // The foot line is the switch's: a click there picks no word.
+    QTest::mouseClick(list(), Qt::LeftButton, {}, QPoint(list()->width() / 2, list()->height() - 8));
+    EXPECT_FALSE(spaceTakes->isChecked());
+    EXPECT_EQ(text(), QStringLiteral("سالام"));
+    EXPECT_TRUE(list()->isVisible());
+    type(" ");
+    EXPECT_EQ(text(), QStringLiteral("سالام ")) << "off again: the letters stay";
+}
+
+TEST_F(WordSuggestionsTest, ShiftF10OpensTheTextAreasMenu)
+{
+    QStringList offered;
+    bool seen = false;
+    QTimer::singleShot(50, memo(), [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                offered << a->text();
+            menu->close();
+        }
+        seen = true;
+    });
+    QTest::keyClick(memo(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 3000));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Espace choisit le premier mot"))) << offered.join(u'|').toStdString();
+    EXPECT_TRUE(text().isEmpty());
+}
+
+// Wherever the word is, its list lies inside the text area, clear of the word: never over
+// a key or a button that a click meant for would pick a word instead.
+TEST_F(WordSuggestionsTest, TheListLiesInTheTextAreaClearOfTheWord)
+{
+    dictionaryLoaded();
+    QWidget *window = mainWindow();
+    const QRect textArea(memo()->mapTo(window, QPoint(0, 0)), memo()->size());
+    std::vector<QWidget *> clickable;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->window() == window && w->isVisible() &&
+            (qobject_cast<QAbstractButton *>(w) || w->cursor().shape() == Qt::PointingHandCursor) && w != list() &&
+            !w->isAncestorOf(list()))
+            clickable.push_back(w);
+    ASSERT_GT(clickable.size(), 91u);
+    QString line;
+    for (int i = 0; i < 16; ++i)
+        line += QStringLiteral("كلمة ");
+    // The word on each line of the text area, at either end of a line, and scrolled.
+    const QString before[] = {QString(),
+                              QStringLiteral("\r\n"),
+                              QStringLiteral("\r\n\r\n"),
+                              QStringLiteral("\r\n\r\n\r\n"),
+                              QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n"),
+                              line,
+                              line + QStringLiteral("\r\n\r\n") + line};
+    for (const QString &text : before) {
+        memo()->setText(text);
+        memo()->setCaret(int(text.size()));
+        ASSERT_FALSE(typeAndWait("salam").isEmpty()) << text.size();
+        QApplication::processEvents();
+        const QRect shown = list()->geometry();
+        const QRect word = memo()->currentWordRect().translated(memo()->viewport()->mapTo(window, QPoint(0, 0)));
+        EXPECT_TRUE(textArea.contains(shown)) << text.size() << " " << shown.y() << "+" << shown.height();
+        EXPECT_FALSE(shown.intersects(word)) << text.size();
+        for (QWidget *w : clickable)
+            EXPECT_FALSE(shown.intersects(QRect(w->mapTo(window, QPoint(0, 0)), w->size())))
+                << text.size() << ": " << w->objectName().toStdString();
+        type(" ");
+    }
+}
+
+// A word ends as Space would end it when a click goes to a key or elsewhere in the text:
+// with "Espace choisit le premier mot", its highlighted word goes in.
+TEST_F(WordSuggestionsTest, AClickOnAKeyOrInTheTextEndsTheWordAsSpaceDoes)
+{
+    QAction *spaceTakes = mainWindow()->findChild<QAction *>(QStringLiteral("spaceTakesFirstWord"));
+    ASSERT_TRUE(spaceTakes);
+    spaceTakes->setChecked(false);
+    dictionaryLoaded();
+    ASSERT_FALSE(typeAndWait("salam").isEmpty());
+    QTest::mouseClick(onScreenKey(mainWindow(), 42), Qt::LeftButton); // ب
+    EXPECT_EQ(text(), QStringLiteral("سالامب")) << "switch off: the letters stay, then the key";
+
+    spaceTakes->setChecked(true);
+    memo()->setText(QString());
+    ASSERT_FALSE(typeAndWait("salam").isEmpty());
+    QTest::mouseClick(onScreenKey(mainWindow(), 42), Qt::LeftButton);
+    EXPECT_EQ(text(), QStringLiteral("سلامب")) << "switch on: the word, then the key";
+    EXPECT_TRUE(memo()->currentWordKeys().isEmpty());
+
+    memo()->setText(QStringLiteral("كلب "));
+    memo()->setCaret(4);
+    ASSERT_FALSE(typeAndWait("salam").isEmpty());
+    // On the first word, at the right end of the line.
+    const QRect first = memo()->cursorRect(QTextCursor(memo()->document()));
+    QTest::mouseClick(memo()->viewport(), Qt::LeftButton, {}, first.center() - QPoint(4, 0));
+    EXPECT_EQ(text(), QStringLiteral("كلب سلام"));
+    EXPECT_TRUE(memo()->currentWordKeys().isEmpty());
+    EXPECT_FALSE(list()->isVisible());
+    spaceTakes->setChecked(false);
 }

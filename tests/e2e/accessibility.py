@@ -55,7 +55,8 @@ def names(app):
     for n in controls:
         by_name.setdefault(n.name, []).append(n.getRoleName())
     expected = {
-        "À propos": "push button", "Configuration": "push button", "Ta3reeb (Ctrl+Espace)": "push button",
+        "À propos": "push button", "Configuration": "push button",
+        "Activer ou désactiver Ta3reeb (Ctrl+Espace)": "push button",
         "Soutenir Qirvan": "link", "Site de Qirvan": "link",
         "Facebook": "push button", "Wikipédia": "push button", "YouTube": "push button", "Google": "push button",
         "Journaux": "push button", "Radio": "push button", "Télévision": "push button",
