@@ -54,21 +54,22 @@ void logError(const std::optional<std::string> &error)
         FCITX_ERROR() << "qirvan: " << *error;
 }
 
-// Where the programs would be, were they installed with the addon: the word data lies
-// beside them (../share/qirvan). Empty in the build tree, where the source's data is read.
-std::filesystem::path programsDir()
+// A folder just below the prefix the addon is installed in (the one that holds the addon's
+// folder): the word data lies in its ../share/qirvan, as beside the programs. Empty in the
+// build tree, where the source's data is read.
+std::filesystem::path besideTheData()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&programsDir), &info) == 0 || info.dli_fname == nullptr)
+    if (dladdr(reinterpret_cast<void *>(&besideTheData), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    const std::filesystem::path addonDir = std::filesystem::path(info.dli_fname).parent_path();
-    std::filesystem::path prefix = addonDir;
-    for (auto part = std::filesystem::path(QIRVAN_FCITX5_ADDONDIR); !part.empty(); part = part.parent_path()) {
-        if (prefix.filename() != part.filename())
+    std::filesystem::path folder = std::filesystem::path(info.dli_fname).parent_path();
+    const std::filesystem::path addonDir = QIRVAN_FCITX5_ADDONDIR;
+    for (auto part = addonDir; part.has_parent_path(); part = part.parent_path()) {
+        if (folder.filename() != part.filename())
             return {};
-        prefix = prefix.parent_path();
+        folder = folder.parent_path();
     }
-    return prefix / QIRVAN_INSTALL_BINDIR;
+    return folder.filename() == *addonDir.begin() ? folder : std::filesystem::path();
 }
 
 class Engine;
@@ -212,7 +213,7 @@ class Engine final : public fcitx::InputMethodEngineV2 {
         dispatcher_.attach(&instance_->eventLoop());
         loader_ = std::thread([this] {
             auto loaded =
-                std::make_shared<DictionaryLexicon::Loaded>(DictionaryLexicon::load(findWordsData(programsDir())));
+                std::make_shared<DictionaryLexicon::Loaded>(DictionaryLexicon::load(findWordsData(besideTheData())));
             dispatcher_.schedule([this, loaded] { wordsArrived(std::move(*loaded)); });
         });
     }

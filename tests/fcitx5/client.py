@@ -4,7 +4,7 @@
 # input context with Qirvan, fed key events; it keeps the text the input method commits
 # (and tells it back as the surrounding text), the preedit and the list, which it draws
 # itself (the client-side panel), as a Wayland or KDE application does.
-# Usage: client.py
+# Usage: client.py | client.py candidates LATIN
 import os
 import sys
 import time
@@ -347,5 +347,15 @@ def cases():
     return 1 if r.failures else 0
 
 
+def candidates(keys):
+    client = Client()
+    client.wait_for_words()
+    client.type(keys_of(keys))
+    print("\t".join(client.candidates))
+    return 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["candidates"]:
+        sys.exit(candidates(sys.argv[2]))
     sys.exit(cases())

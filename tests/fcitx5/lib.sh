@@ -45,10 +45,10 @@ fail() {
   exit 1
 }
 
-# The addon from the build tree, the system's addons after it.
+# The addon and its files: the build tree's, unless the test names an installed tree.
+FCITX5_ADDON_DIR=$FCITX5_BUILD/fcitx5/addon
+FCITX5_SHARE_DIR=$FCITX5_BUILD/fcitx5/share
 system_addons="$(pkg-config --variable=libdir Fcitx5Core 2>/dev/null || echo "/usr/lib/$(gcc -dumpmachine)")/fcitx5"
-export FCITX_ADDON_DIRS="$FCITX5_BUILD/fcitx5/addon:$system_addons"
-export XDG_DATA_DIRS="$FCITX5_BUILD/fcitx5/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 unset GTK_IM_MODULE QT_IM_MODULE XMODIFIERS || true
 # Qirvan, the group's second input method, is the one every new input context starts with.
 cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'EOF'
@@ -81,7 +81,15 @@ bus_has() {
 # Starts the daemon with the bus, the keyboard, a stand-in for KDE's panel to reach the
 # menu, Qirvan and the addons given, and waits until it lists Qirvan.
 fcitx5_start_daemon() {
-  fcitx5 --disable=all --enable="dbus,dbusfrontend,keyboard,kimpanel,qirvan${1:+,$1}" >>"$FCITX5_WORK/daemon.log" 2>&1 &
+  # Qirvan's addon first, then the system's.
+  export FCITX_ADDON_DIRS="$FCITX5_ADDON_DIR:$system_addons"
+  export XDG_DATA_DIRS="$FCITX5_SHARE_DIR:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+  # A build with the address sanitizer: its runtime must come first in the daemon.
+  local preload=""
+  if readelf -d "$FCITX5_ADDON_DIR/qirvan.so" | grep -q 'NEEDED.*libasan'; then
+    preload=$(gcc -print-file-name=libasan.so)
+  fi
+  LD_PRELOAD=$preload ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} fcitx5 --disable=all --enable="dbus,dbusfrontend,keyboard,kimpanel,qirvan${1:+,$1}" >>"$FCITX5_WORK/daemon.log" 2>&1 &
   FCITX5_PID=$!
   local deadline=$((SECONDS + 15))
   until bus_has org.fcitx.Fcitx5; do
