@@ -79,7 +79,10 @@ void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
 
 Composer::Action Composer::press(const KeyPress &key, const KeyContext &context)
 {
-    lastPick_.reset();
+    // A key that types or acts on a word comes after the pick: undoing then undoes that key.
+    // A modifier, a shortcut or a caret move leave the pick the last thing done.
+    if (!key.shortcut && key.named != KeyPress::Named::Other)
+        lastPick_.reset();
     if (key.shortcut || !state_.transliterating)
         return notForTheWord();
     if (key.named != KeyPress::Named::None)

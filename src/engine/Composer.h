@@ -116,7 +116,8 @@ class Composer {
     // it, or the one that gives its relative followed by apostrophes; Latin letters and
     // digits stay; what no key types is left out.
     std::u16string keysTyping(std::u16string_view text) const;
-    // The last pick was undone before any other key: it is not learned after all.
+    // The last pick was undone before any key that types or acts on a word: it is not
+    // learned after all. The front end says when the undo takes back the pick itself.
     void takeBackPick();
 
     // Looks the candidates up for the word as it is now. Cheap enough after every key; the

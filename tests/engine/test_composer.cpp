@@ -279,8 +279,8 @@ TEST(Composer, AChosenWordIsLearnedWhateverEndsItAndForgottenWhenUndoneAtOnce)
     EXPECT_EQ(run.composer.candidates().front(), u"سالم") << "a moved highlight taken by Space is learned";
     run.client.type(u"\x7f ");
 
-    run.client.type(u"salam\x03\t");
-    run.composer.takeBackPick(); // Ctrl+Z at once
+    run.client.type(u"salam\x03\t\x04"); // the Ctrl of Ctrl+Z comes first
+    run.composer.takeBackPick();         // Ctrl+Z at once
     run.client.type(u" salam");
     EXPECT_EQ(run.composer.candidates().front(), u"سلام") << "a pick taken back is not learned";
 

@@ -229,6 +229,17 @@ def cases():
     failures += [] if ok else [f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}"]
     passed += bool(ok)
 
+    # Once the highlight moved, Space (or a sign) takes the highlighted word, switch or not.
+    for end, then in (("space", " "), ("question", "\u061F")):
+        client.clear()
+        client.type(keys_of("salam"))
+        words = list(client.candidates)
+        client.key("Down")
+        client.key(end)
+        ok = len(words) >= 2 and client.text == words[1] + then
+        failures += [] if ok else [f"Down, {end} committed {client.text!r} of {words}"]
+        passed += bool(ok)
+
     # A click on the list takes that word: the panel tells the daemon, which tells the engine.
     panel = IBus.PanelService.new(client.bus.get_connection())
     client.bus.request_name(IBus.SERVICE_PANEL, 0)
