@@ -636,15 +636,18 @@ void TextArea::replaceCurrentWord(const QString &word, const QString &then)
     // read first.
     const QString keys = std::exchange(wordKeys_, QString());
     const int caretAfter = caretAfterReopened_;
+    // A mended word taken with Space where a space follows it already gets no second one.
+    const QString after =
+        caretAfter >= 0 && then == QStringLiteral(" ") && document()->characterAt(wordEnd_) == u' ' ? QString() : then;
     QTextCursor c(document());
     c.setPosition(wordStart_);
     c.setPosition(wordEnd_, QTextCursor::KeepAnchor);
     c.beginEditBlock(); // one undo step: Ctrl+Z brings the letters back
     c.insertText(word);
-    if (then == QStringLiteral("\n"))
+    if (after == QStringLiteral("\n"))
         c.insertBlock();
     else
-        c.insertText(then);
+        c.insertText(after);
     c.endEditBlock();
     pickRevision_ = document()->revision();
     if (!keys.isEmpty() && !word.isEmpty()) { // the word as picked, with its keys, for a later mend

@@ -434,6 +434,16 @@ TEST_F(WordSuggestionsTest, AltDownOpensAWordAgainAndAPickMendsItAloneInOneStep)
     memo()->setText(QString());
     EXPECT_EQ(typeAndWait("kitab").value(0), mended.mid(6, mended.size() - 7));
 
+    // Taken with Space where a space follows already: no second one.
+    memo()->setText(QString());
+    type("salam ");
+    words = reopen();
+    ASSERT_GE(words.size(), 2);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    type(" ");
+    EXPECT_EQ(text(), words[1] + QStringLiteral(" "));
+    EXPECT_EQ(memo()->caretPosition(), text().size());
+
     // A word the text area did not see typed: its Arabic read back into keys.
     memo()->setText(QStringLiteral("سالم"));
     memo()->setCaret(4);
