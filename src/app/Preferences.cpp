@@ -5,7 +5,9 @@
 #include "UserFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,12 @@ QString learnedWordsFile()
     const std::string path =
         qirvan::learnedWordsPath(qirvan::userFolders(), QCoreApplication::applicationName().toStdString());
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString draftFile()
+{
+    const QString learned = learnedWordsFile();
+    return learned.isEmpty() ? QString() : QFileInfo(learned).dir().filePath(QStringLiteral("draft.txt"));
 }
 
 void setUpUserFolders()

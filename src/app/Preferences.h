@@ -17,6 +17,9 @@ void setPreference(const QString &key, const char *value) = delete;
 // Where the learned words are kept (learned-words.txt under the user's data folder, in
 // the folder named after the application); "" when the user has no folder at all.
 QString learnedWordsFile();
+// Where the text area's text waits for the next run (draft.txt beside the learned words);
+// "" when the user has no folder at all.
+QString draftFile();
 
 // The start of main(), before any application object: with HOME unset, Qt would take the
 // root of the disk for the user's folders; it is given the home folder the password
@@ -31,4 +34,6 @@ inline const QString latinKeyHints = QStringLiteral("keyboard/latinKeyHints");
 inline const QString keyboardFileFolder = QStringLiteral("keyboard/fileFolder");
 // The keyboard file every application types with, through the input method.
 inline const QString keyboardEverywhere = QStringLiteral("keyboard/everywhere");
+// The keyboard file last opened or saved in the window, which the next start types with.
+inline const QString keyboardLastFile = QStringLiteral("keyboard/lastFile");
 } // namespace preferenceKeys
