@@ -2,7 +2,7 @@
 #include "KeyboardFile.h"
 
 #include "Error.h"
-#include "PosixFiles.h"
+#include "Files.h"
 
 #include "Utf8.h"
 #include <filesystem>

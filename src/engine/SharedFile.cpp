@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SharedFile.h"
 
-#include "PosixFiles.h"
+#include "Files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PosixFiles.h"
+#include "Files.h"
 
 #include "Error.h"
 
