@@ -1,52 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files.h"
 
-#include "Error.h"
-
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qirvan {
 
 namespace {
 
-// Closes the file on every path; the success paths close it themselves to see errors.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Hands the descriptor over, open.
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    // Closes now; returns 0 or the error number.
-    int close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        // On Linux the descriptor is gone even when close() is interrupted.
-        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-    }
+FileStamp stampFrom(const struct stat &st)
+{
+    return {true, st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
 
-  private:
-    int fd_;
-};
+void closeQuietly(int fd)
+{
+    if (fd >= 0)
+        (void)::close(fd);
+}
 
 bool isFolder(const std::string &path)
 {
@@ -54,71 +28,53 @@ bool isFolder(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The operating system's error as the user reads it.
-[[noreturn]] void throwFileError(int err, const std::string &path)
+std::string quoted(const std::string &path)
 {
-    switch (err) {
-    case ENOENT:
-        if (isFolder(parentFolder(path)))
-            throw Error("Impossible de trouver le fichier spécifié");
-        [[fallthrough]];
-    case ENOTDIR:
-        throw Error("Nom de fichier incorrect - le dossier « " + parentFolder(path) + " » n'existe pas");
-    case ENAMETOOLONG:
-        throw Error("Nom de fichier incorrect - nom trop long");
-    case EMFILE:
-    case ENFILE:
-        throw Error("Trop de fichiers ouverts");
-    case ENOSPC:
-    case EDQUOT:
-        throw Error(keyboardFileDiskFullMessage);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        throw Error("Accès au fichier refusé");
-    default:
-        throw Error("Erreur E/S " + std::to_string(err));
-    }
+    return "« " + path + " »";
 }
 
-void writeAll(int fd, const std::string &bytes, const std::string &path)
+// The error a name that is no plain file gives: a folder, or anything else.
+int notPlainError(const struct stat &st)
 {
-    const char *p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwFileError(errno, path);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    return S_ISDIR(st.st_mode) ? EISDIR : notARegularFile;
 }
 
-// A new file beside the one being saved, removed again on every failure.
+// The first folder on the path that is not one, for ENOTDIR.
+std::string notAFolderOn(const std::string &path)
+{
+    std::string folder = parentFolder(path);
+    std::string culprit = folder;
+    while (folder != "." && folder != "/") {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            culprit = folder;
+        folder = parentFolder(folder);
+    }
+    return culprit;
+}
+
+// A new file beside the target, removed again on every failure that leaves it.
 class TemporaryFile {
   public:
-    // `path` is the name the user gave, for the messages.
-    TemporaryFile(const std::string &folder, const std::string &path) : path_(path)
+    explicit TemporaryFile(const std::string &folder)
     {
         static std::atomic<unsigned> counter = 0;
         for (int attempt = 0;; ++attempt) {
-            // Hidden, short (whatever the length of the user's name) and unlikely to
-            // meet another program's file; a clash only means another try.
+            // Hidden, short (whatever the length of the target's name, so never too long a
+            // name where the target's fits) and unlikely to meet another program's file.
             const auto stamp =
                 static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
             name_ = folder + "/.qirvan-" + std::to_string(::getpid()) + "-" + std::to_string(stamp % 1000000007ULL) +
                     "-" + std::to_string(++counter) + ".tmp";
-            // 0666 less the umask, as a file the program creates directly.
-            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // 0666 less the umask, as a file the program creates directly; never through a
+            // link someone put under the name.
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd_ >= 0)
                 return;
-            if (errno != EEXIST || attempt == 100) {
+            error_ = errno;
+            if (error_ != EEXIST || attempt == 100) {
                 name_.clear();
-                throwFileError(errno, path_);
+                return;
             }
         }
     }
@@ -126,58 +82,249 @@ class TemporaryFile {
     TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        closeQuietly(fd_);
         if (!name_.empty())
             ::unlink(name_.c_str());
     }
     int fd() const { return fd_; }
+    int error() const { return error_; }
+    const std::string &name() const { return name_; }
+
+    int writeAll(std::string_view bytes, const WriteCalls &calls)
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = calls.write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            done += std::size_t(n);
+        }
+        return 0;
+    }
 
     // Puts the bytes on the disk: a full disk may only show here, on some file systems.
-    void syncAndClose()
+    int syncAndClose(const WriteCalls &calls)
     {
-        if (::fsync(fd_) != 0 && errno != EINVAL)
-            throwFileError(errno, path_);
+        if (calls.fsync(fd_) != 0)
+            return errno;
         const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR)
-            throwFileError(errno, path_);
+        fd_ = -1; // closed even when close() reports an error
+        if (calls.close(fd) != 0 && errno != EINTR)
+            return errno;
+        return 0;
     }
 
     // Gives the file its name. CreateNew never replaces a file that appeared meanwhile.
-    void moveTo(const std::string &target, SaveMode mode)
+    int moveTo(const std::string &target, SaveMode mode)
     {
         if (mode == SaveMode::Replace) {
             if (::rename(name_.c_str(), target.c_str()) != 0)
-                throwFileError(errno, path_);
+                return errno;
         } else if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-            if (errno == EEXIST)
-                throw Error(keyboardFileExistsMessage);
             if (errno != EINVAL && errno != ENOSYS)
-                throwFileError(errno, path_);
+                return errno;
             // A file system without renameat2: a link fails just as atomically when the
             // name exists; the temporary name is then dropped.
-            if (::link(name_.c_str(), target.c_str()) != 0) {
-                if (errno == EEXIST)
-                    throw Error(keyboardFileExistsMessage);
-                throwFileError(errno, path_);
-            }
+            if (::link(name_.c_str(), target.c_str()) != 0)
+                return errno;
             ::unlink(name_.c_str());
         }
         name_.clear();
-        // The new name itself reaches the disk with its folder.
-        FileDescriptor folder(::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder.get() >= 0)
-            (void)::fsync(folder.get());
+        // The new name itself reaches the disk with its folder, so that a crash right now
+        // keeps the new file.
+        if (const int folder = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+            (void)::fsync(folder);
+            closeQuietly(folder);
+        }
+        return 0;
     }
 
   private:
-    std::string path_;
     std::string name_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 } // namespace
+
+FileStamp stampOf(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? stampFrom(st) : FileStamp{};
+}
+
+std::string describeFileError(int error, const std::string &path)
+{
+    switch (error) {
+    case ENOENT:
+        if (isFolder(parentFolder(path)))
+            return "Impossible de trouver le fichier spécifié";
+        return "Nom de fichier incorrect - le dossier " + quoted(parentFolder(path)) + " n'existe pas";
+    case ENOTDIR:
+        return "Nom de fichier incorrect - " + quoted(notAFolderOn(path)) + " n'est pas un dossier";
+    case ENAMETOOLONG:
+        return "Nom de fichier incorrect - nom trop long";
+    case ELOOP:
+        return "Nom de fichier incorrect - " + quoted(path) + " est une boucle de liens symboliques";
+    case EMFILE:
+    case ENFILE:
+        return "Trop de fichiers ouverts";
+    case ENOSPC:
+    case EDQUOT:
+        return "Disque plein";
+    case EACCES:
+    case EPERM:
+        return "Accès au fichier refusé";
+    case EROFS:
+        return "Accès au fichier refusé : le disque est en lecture seule";
+    case EISDIR:
+        return quoted(path) + " est un dossier, pas un fichier";
+    case EFBIG:
+        return quoted(path) + " est trop gros";
+    case notARegularFile: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            return quoted(path) + " est un tube, pas un fichier";
+        if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)))
+            return quoted(path) + " est un périphérique, pas un fichier";
+        return quoted(path) + " n'est pas un fichier ordinaire";
+    }
+    default:
+        return "Erreur E/S " + std::to_string(error);
+    }
+}
+
+InputFile::InputFile(const std::string &path, std::size_t maxBytes) : maxBytes_(maxBytes)
+{
+    // Non-blocking: opening a pipe would otherwise wait for a writer, for ever.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        const int error = errno;
+        fail(error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Failed, error);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        fail(Status::Failed, errno);
+        return;
+    }
+    stamp_ = stampFrom(st);
+    if (!S_ISREG(st.st_mode))
+        fail(Status::NotRegular, notPlainError(st));
+    else if (static_cast<unsigned long long>(st.st_size) > maxBytes_)
+        fail(Status::TooBig, EFBIG);
+}
+
+InputFile::~InputFile()
+{
+    closeQuietly(fd_);
+}
+
+void InputFile::fail(Status status, int error)
+{
+    status_ = status;
+    error_ = error;
+    closeQuietly(fd_);
+    fd_ = -1;
+}
+
+std::size_t InputFile::read(char *buffer, std::size_t size)
+{
+    if (status_ != Status::Open || fd_ < 0)
+        return 0;
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        fail(Status::Failed, errno);
+        return 0;
+    }
+    readSoFar_ += std::size_t(n);
+    // A file that grew past the cap since it was measured is refused too.
+    if (readSoFar_ > maxBytes_) {
+        fail(Status::TooBig, EFBIG);
+        return 0;
+    }
+    if (n == 0) {
+        closeQuietly(fd_);
+        fd_ = -1;
+    }
+    return std::size_t(n);
+}
+
+FileRead readFile(const std::string &path, std::size_t maxBytes)
+{
+    InputFile file(path, maxBytes);
+    FileRead result;
+    result.stamp = file.stamp();
+    if (file.status() == InputFile::Status::Open) {
+        result.bytes.reserve(std::size_t(file.stamp().size));
+        char buffer[16384];
+        while (const std::size_t n = file.read(buffer, sizeof buffer))
+            result.bytes.append(buffer, n);
+    }
+    result.status = file.status();
+    result.error = file.error();
+    if (result.status != InputFile::Status::Open)
+        result.bytes.clear();
+    return result;
+}
+
+namespace {
+
+// The writer, with what to write left to writeBytes(temporary).
+template <typename WriteBytes>
+int writeThroughTemporary(const std::string &path, const WriteOptions &options, const WriteBytes &writeBytes)
+{
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    // Checked before anything is produced, so a refused name changes nothing; the final
+    // move checks again, atomically.
+    if (exists && options.mode == SaveMode::CreateNew)
+        return EEXIST;
+
+    // Saving over a link (a user's dotfiles often are) saves over the file it points to.
+    std::string target = path;
+    if (exists && S_ISLNK(st.st_mode)) {
+        if (char *resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const bool targetExists = ::stat(target.c_str(), &st) == 0;
+    if (targetExists && !S_ISREG(st.st_mode))
+        return notPlainError(st);
+    if (options.makeFolders)
+        makeFolders(parentFolder(target));
+
+    TemporaryFile temporary(parentFolder(target));
+    if (temporary.fd() < 0)
+        return temporary.error();
+    if (targetExists)
+        (void)::fchmod(temporary.fd(), st.st_mode & 07777); // who may read the file stays the same
+    if (const int error = writeBytes(temporary))
+        return error;
+    if (const int error = temporary.syncAndClose(options.calls))
+        return error;
+    return temporary.moveTo(target, options.mode);
+}
+
+} // namespace
+
+int writeFileAtomically(const std::string &path, const std::function<std::string()> &produce,
+                        const WriteOptions &options)
+{
+    return writeThroughTemporary(
+        path, options, [&](TemporaryFile &temporary) { return temporary.writeAll(produce(), options.calls); });
+}
+
+int writeFileAtomically(const std::string &path, std::string_view bytes, const WriteOptions &options)
+{
+    return writeThroughTemporary(path, options,
+                                 [&](TemporaryFile &temporary) { return temporary.writeAll(bytes, options.calls); });
+}
 
 std::string parentFolder(const std::string &path)
 {
@@ -187,93 +334,12 @@ std::string parentFolder(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-InputFile::InputFile(const std::string &path) : path_(path)
+void makeFolders(const std::string &folder)
 {
-    // Non-blocking so that a pipe cannot hang the open; only plain files are read, so
-    // that neither a folder nor an endless device such as /dev/zero can be loaded.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        throwFileError(errno, path);
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0)
-        throwFileError(errno, path);
-    if (!S_ISREG(st.st_mode))
-        throwFileError(S_ISDIR(st.st_mode) ? EISDIR : EACCES, path);
-    fd_ = file.release();
-}
-
-InputFile::~InputFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-std::size_t InputFile::read(char *buffer, std::size_t size)
-{
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer, size);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        throwFileError(errno, path_);
-    return static_cast<std::size_t>(n);
-}
-
-void InputFile::close()
-{
-    FileDescriptor file(fd_);
-    fd_ = -1;
-    if (const int err = file.close())
-        throwFileError(err, path_);
-}
-
-void saveFileAtomically(const std::string &path, SaveMode mode, const std::function<void(const ChunkSink &)> &produce)
-{
-    struct stat st {};
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
-    // Checked before anything is produced, so a refused name changes nothing;
-    // the final move checks again, atomically.
-    if (exists && mode == SaveMode::CreateNew)
-        throw Error(keyboardFileExistsMessage);
-
-    // Saving over a link saves over the file it points to, and leaves the link a link.
-    std::string target = path;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (char *resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-            if (::stat(target.c_str(), &st) != 0)
-                throwFileError(errno, path);
-        }
-    }
-    if (exists && S_ISDIR(st.st_mode))
-        throwFileError(EISDIR, path);
-    const auto writeTo = [&](int fd) {
-        produce([&](std::string &chunk) {
-            writeAll(fd, chunk, path);
-            chunk.clear();
-        });
-    };
-    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        // A device or a pipe has no file to swap in: write to it as it is.
-        FileDescriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK));
-        if (file.get() < 0)
-            throwFileError(errno, path);
-        writeTo(file.get());
-        if (const int err = file.close())
-            throwFileError(err, path);
+    if (folder.empty() || ::mkdir(folder.c_str(), 0700) == 0 || errno != ENOENT)
         return;
-    }
-
-    // Everything goes to a temporary file in the same folder, which takes the name only
-    // once it is whole and on the disk: the name holds the old file, the new file, or
-    // (for a new name) nothing, never a part.
-    TemporaryFile temporary(parentFolder(target), path);
-    if (exists && S_ISREG(st.st_mode))
-        (void)::fchmod(temporary.fd(), st.st_mode & 07777); // keep who may read the file
-    writeTo(temporary.fd());
-    temporary.syncAndClose();
-    temporary.moveTo(target, mode);
+    makeFolders(parentFolder(folder));
+    (void)::mkdir(folder.c_str(), 0700);
 }
 
 bool fileExists(const std::string &path)

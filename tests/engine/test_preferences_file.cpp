@@ -62,7 +62,7 @@ TEST(PreferencesFile, ReadsAndWritesTheFormTheFormerSettingsUsed)
         EXPECT_EQ(PreferencesFile::find(sections, v.key), v.value) << v.key;
     EXPECT_EQ(PreferencesFile::find(sections, "text/absent"), std::nullopt);
 
-    std::vector<PreferencesFile::Section> fresh;
+    PreferencesFile::Contents fresh;
     for (const Value &v : writtenValues)
         PreferencesFile::set(fresh, v.key, v.value);
     EXPECT_EQ(PreferencesFile::serialize(fresh), writtenBefore) << "byte for byte";
@@ -209,7 +209,7 @@ TEST(PreferencesFile, APipeAtThePathIsNeitherWaitedForNorReplaced)
     const auto start = std::chrono::steady_clock::now();
     PreferencesFile file(path);
     EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
-    EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "« " + path + " » est un tube, pas un fichier");
     EXPECT_EQ(file.value("text/wordSuggestions"), "false") << "kept for this run";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(std::filesystem::is_fifo(path));
