@@ -18,12 +18,11 @@ void appendUtf16(std::u16string &out, char32_t cp)
 
 } // namespace
 
-// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD, as the
-// Unicode standard recommends; overlong forms and surrogates are ill-formed.
 namespace {
 
-// Decodes into out; an ill-formed sequence becomes U+FFFD, or, when strict, stops the
-// decoding with false.
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD, as the
+// Unicode standard recommends (overlong forms and surrogates are ill-formed), or, when
+// strict, stops the decoding with false.
 bool decodeInto(std::u16string &out, std::string_view s, bool strict)
 {
     // One UTF-16 unit per lead byte, two for a four-byte lead: the text's own size for

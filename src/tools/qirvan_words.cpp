@@ -37,16 +37,6 @@ one line of up to 9 Arabic words it may stand for, separated by tabs, best first
   --help              show this text
 )";
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,7 +92,8 @@ int main(int argc, char **argv)
 
     std::string line, out;
     while (std::getline(std::cin, line)) {
-        const auto words = qirvan::suggestWords(table, qirvan::decodeUtf8(trimmed(line)), *loaded.lexicon, nullptr);
+        const auto words =
+            qirvan::suggestWords(table, qirvan::decodeUtf8(qirvan::trimmed(line, " \t\r\n")), *loaded.lexicon, nullptr);
         out.clear();
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (i > 0)
