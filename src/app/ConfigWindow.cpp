@@ -333,7 +333,7 @@ void ConfigWindow::selectCell(int column)
 QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
     // The folder used last, in this run or an earlier one, while it is still there.
-    const QString last = preference(preferenceKeys::keyboardFileFolder, QString());
+    const QString last = preference(qirvan::preferences::keyboardFileFolder);
     dialog->setDirectory(
         !last.isEmpty() && QFileInfo(last).isDir() ? last : fileDialogFolder(QCoreApplication::applicationDirPath()));
     dialog->selectFile(QString());
@@ -346,7 +346,7 @@ QString ConfigWindow::chooseFile(QFileDialog *dialog)
         return {};
     const QString chosen = dialog->selectedFiles().value(0);
     if (!chosen.isEmpty())
-        setPreference(preferenceKeys::keyboardFileFolder, QFileInfo(chosen).absolutePath());
+        setPreference(qirvan::preferences::keyboardFileFolder, QFileInfo(chosen).absolutePath());
     return chosen;
 }
 
@@ -376,7 +376,7 @@ void ConfigWindow::saveKeyboardFile()
 void ConfigWindow::keyboardFileUsed(const QString &fileName)
 {
     lastKeyboardFile_ = QFileInfo(fileName).absoluteFilePath();
-    const bool already = preference(preferenceKeys::keyboardEverywhere, QString()) == lastKeyboardFile_;
+    const bool already = preference(qirvan::preferences::keyboardEverywhere) == lastKeyboardFile_;
     EverywhereButton->setEnabled(!already);
     EverywhereButton->setToolTip(lastKeyboardFile_);
 }
@@ -450,7 +450,7 @@ void ConfigWindow::useKeyboardEverywhere()
 {
     if (lastKeyboardFile_.isEmpty())
         return;
-    setPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
+    setPreference(qirvan::preferences::keyboardEverywhere, lastKeyboardFile_);
     EverywhereButton->setEnabled(false);
 }
 

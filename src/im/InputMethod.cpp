@@ -85,13 +85,10 @@ SharedState::SharedState(std::string preferencesPath, std::string learnedPath)
 std::optional<std::string> SharedState::refresh()
 {
     preferences_.refresh();
-    const auto value = [&](std::string_view key) { return preferences_.value(key); };
-    const auto suggestions = value(suggestionsKey);
-    typing.suggestions = !suggestions || PreferencesFile::isOn(*suggestions);
-    const auto spaceFirst = value(spaceTakesFirstKey);
-    typing.spaceTakesFirst = spaceFirst && PreferencesFile::isOn(*spaceFirst);
+    typing.suggestions = preferences_.value(preferences::wordSuggestions);
+    typing.spaceTakesFirst = preferences_.value(preferences::spaceTakesFirstWord);
 
-    const std::string path = value(keyboardEverywhereKey).value_or(std::string());
+    const std::string path = preferences_.value(preferences::keyboardEverywhere);
     const FileStamp stamp = path.empty() ? FileStamp{} : stampOf(path);
     if (path == keyboardPath_ && stamp == keyboardStamp_)
         return std::nullopt;
@@ -116,13 +113,13 @@ std::optional<std::string> SharedState::refresh()
 std::optional<std::string> SharedState::setSuggestions(bool on)
 {
     typing.suggestions = on;
-    return preferences_.setValue(suggestionsKey, on ? PreferencesFile::on : PreferencesFile::off);
+    return preferences_.setValue(preferences::wordSuggestions, on);
 }
 
 std::optional<std::string> SharedState::setSpaceTakesFirst(bool on)
 {
     typing.spaceTakesFirst = on;
-    return preferences_.setValue(spaceTakesFirstKey, on ? PreferencesFile::on : PreferencesFile::off);
+    return preferences_.setValue(preferences::spaceTakesFirstWord, on);
 }
 
 InputMethod::InputMethod(SharedState &shared, Surface &surface)

@@ -55,11 +55,6 @@ class SharedState {
     std::optional<std::string> setSuggestions(bool on);
     std::optional<std::string> setSpaceTakesFirst(bool on);
 
-    // The preference that names the keyboard file every program types with.
-    static constexpr std::string_view keyboardEverywhereKey = "keyboard/everywhere";
-    static constexpr std::string_view suggestionsKey = "text/wordSuggestions";
-    static constexpr std::string_view spaceTakesFirstKey = "text/spaceTakesFirstWord";
-
   private:
     PreferencesFile preferences_;
     std::string learnedPath_;

@@ -113,15 +113,6 @@ std::vector<std::string_view> fields(std::string_view line, char separator)
     }
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::u16string lowerLatin(std::string_view latin)
 {
     std::u16string out = decodeUtf8(latin);

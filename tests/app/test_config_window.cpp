@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsFixture.h"
 
+#include "Error.h"
 #include "KeyboardFile.h"
 #include "Links.h"
 #include "Picture.h"
@@ -282,16 +283,29 @@ TEST_F(ConfigWindowTest, EnterInTheGridEditsAValueCellAndNeverClosesTheWindow)
 
 TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
 {
-    // A file made by hand: 2 × 1, the value of a is five million ب (10 MB).
+    // A file made by hand: 2 × 1, the value of a is five million ب (10 MB): no keyboard
+    // file is that big, it is refused and the table kept.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.clav"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2\r\n1\r\na\r\n");
-    file.write(QByteArray("\xD8\xA8").repeated(5'000'000));
-    file.write("\r\n");
-    file.close();
+    const auto writeFile = [&](int letters) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2\r\n1\r\na\r\n");
+        file.write(QByteArray("\xD8\xA8").repeated(letters));
+        file.write("\r\n");
+    };
+    writeFile(5'000'000);
+    const qirvan::KeyTable before = table();
+    try {
+        session().loadKeyboardFile(path);
+        ADD_FAILURE() << "a 10 MB keyboard file was read";
+    } catch (const qirvan::Error &e) {
+        EXPECT_STREQ(e.what(), qirvan::keyboardFileTooBigMessage);
+    }
+    expectTableIs(before, "a refused file");
 
+    // Half a million ب (1 MB) is as large as a keyboard file may be.
+    writeFile(500'000);
     QElapsedTimer clock;
     clock.start();
     session().loadKeyboardFile(path);
@@ -306,7 +320,7 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
     EXPECT_LE(shown(1, 0).size(), 64);
     EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(0, 1)) & Qt::ItemIsEditable)
         << "an editor would write its head back over the whole cell";
-    EXPECT_EQ(table().cell(1, 0).size(), 5'000'000u) << "the table keeps the whole cell";
+    EXPECT_EQ(table().cell(1, 0).size(), 500'000u) << "the table keeps the whole cell";
 }
 
 TEST_F(ConfigWindowTest, LargerTablesBringScrollBars)

@@ -172,8 +172,9 @@ TEST_F(UserFilesTest, ChoicesThatCannotBeKeptAreToldOnceInTheWindow)
         << mainWindow()->wordSuggestions()->unavailableBecause().toStdString();
     QTest::keyClick(memo(), Qt::Key_Tab);
     ASSERT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(),
-              QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : un dossier porte ce nom"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : « %1 » est un dossier, "
+                                             "pas un fichier")
+                                  .arg(QString::fromStdString(squatter.path())));
     EXPECT_TRUE(memo()->hasFocus()) << "the notice takes nothing from the typing";
     const QRect text(memo()->mapTo(mainWindow(), QPoint(0, 0)), memo()->size());
     EXPECT_TRUE(text.contains(notice->geometry())) << "over the text area";

@@ -30,9 +30,9 @@ awk -F'\t' 'NF > 9 { exit 1 }' "$tmp/out" || fail "more than 9 words on a line"
 # A keyboard file that cannot be read, or a missing dictionary: one line of error, non-zero exit.
 if printf 'salam\n' | "$tool" --table "$tmp/none.clav" >/dev/null 2>"$tmp/err"; then fail "missing table accepted"; fi
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "table error: $(cat "$tmp/err")"
-# A folder is no keyboard file: the window's own words, in the one-line form.
+# A folder is no keyboard file, and the message says it is a folder, in the one-line form.
 if printf 'salam\n' | "$tool" --table "$tmp" >/dev/null 2>"$tmp/err"; then fail "a folder accepted as a table"; fi
-[ "$(cat "$tmp/err")" = "qirvan-words : $tmp : Le fichier du clavier n'existe pas!" ] || fail "folder: $(cat "$tmp/err")"
+[ "$(cat "$tmp/err")" = "qirvan-words : $tmp : « $tmp » est un dossier, pas un fichier" ] || fail "folder: $(cat "$tmp/err")"
 if printf 'salam\n' | "$tool" --dictionary "$tmp/none" >"$tmp/out" 2>"$tmp/err"; then fail "missing dictionary accepted"; fi
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "dictionary error: $(cat "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "suggestions printed without a dictionary"
