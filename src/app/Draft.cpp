@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Draft.h"
 
-#include "SharedFile.h"
+#include "Files.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -40,8 +38,8 @@ void Draft::restore()
 {
     if (path_.isEmpty() || !editor_.document()->isEmpty())
         return;
-    const qirvan::FileRead read = qirvan::readSharedFile(QFile::encodeName(path_).toStdString(), draftLimit);
-    if (read.status != qirvan::FileRead::Status::Read || read.bytes.empty())
+    const qirvan::FileRead read = qirvan::readFile(QFile::encodeName(path_).toStdString(), draftLimit);
+    if (read.status != qirvan::FileRead::Status::Open || read.bytes.empty())
         return;
     editor_.setPlainText(QString::fromUtf8(read.bytes.data(), qsizetype(read.bytes.size())));
     editor_.document()->clearUndoRedoStacks();
@@ -60,7 +58,9 @@ void Draft::flush()
         QFile::remove(path_);
         return;
     }
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (const auto why = qirvan::replaceFile(path, std::string_view(text.constData(), std::size_t(text.size()))))
-        std::fprintf(stderr, "Brouillon non enregistré : %s\n", why->c_str());
+    qirvan::WriteOptions options;
+    options.makeFolders = true;
+    if (const int error =
+            qirvan::writeFileAtomically(path, std::string_view(text.constData(), std::size_t(text.size())), options))
+        std::fprintf(stderr, "Brouillon non enregistré : %s\n", qirvan::describeFileError(error, path).c_str());
 }
