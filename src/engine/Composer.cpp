@@ -194,7 +194,9 @@ Composer::Action Composer::pick(std::size_t index)
     if (!composing() || index >= candidates_.size())
         return {Action::Kind::Handled, {}, {}};
     const std::u16string word = candidates_[index];
-    if (auto error = learned_->learn(keys_, word))
+    if (savePicksLater_)
+        learned_->learnLater(keys_, word);
+    else if (auto error = learned_->learn(keys_, word))
         saveError_ = std::move(error);
     clearWord();
     return {Action::Kind::ReplaceWord, word, {}};
@@ -279,6 +281,16 @@ std::u16string Composer::convertText(std::u16string_view text) const
         return std::u16string(text);
     learned_->refresh();
     return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
+}
+
+std::optional<std::string> Composer::savePicks()
+{
+    return learned_->saveUnsaved();
+}
+
+bool Composer::hasUnsavedPicks() const
+{
+    return learned_->hasUnsaved();
 }
 
 std::optional<std::string> Composer::takeSaveError()
