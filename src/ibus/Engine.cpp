@@ -267,7 +267,8 @@ static void qirvan_engine_destroy(IBusObject *object)
 static gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint /*keycode*/, guint modifiers)
 {
     EngineSurface &surface = surfaceOf(engine);
-    surface.hideNotice();
+    if ((modifiers & IBUS_RELEASE_MASK) == 0)
+        surface.hideNotice(); // shown until the next key
     surface.input().setSurroundingText((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
     return surface.input().processKey(keyval, modifiers, ibus_keyval_to_unicode(keyval)) ? TRUE : FALSE;
 }

@@ -43,9 +43,12 @@ void quit(IBusBus *, gpointer)
 
 // Told to quit (the daemon ends its engines so at exit and at ibus restart): the words
 // being typed go in while the daemon still listens.
-gboolean quitWhenTold(gpointer)
+gboolean quitWhenTold(gpointer data)
 {
     qirvan::ibus::endEveryWord();
+    // Out before the process ends: a preedit the daemon still thinks shown would be
+    // committed by it a second time.
+    g_dbus_connection_flush_sync(ibus_bus_get_connection(static_cast<IBusBus *>(data)), nullptr, nullptr);
     ibus_quit();
     return G_SOURCE_REMOVE;
 }
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
     }
     g_signal_connect(bus, "disconnected", G_CALLBACK(quit), nullptr);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        g_unix_signal_add(signal, quitWhenTold, nullptr);
+        g_unix_signal_add(signal, quitWhenTold, bus);
 
     const qirvan::UserFolders folders = qirvan::userFolders();
     qirvan::ibus::SharedState shared(qirvan::preferencesPath(folders),
