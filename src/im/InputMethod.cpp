@@ -159,7 +159,7 @@ void SharedState::refuse(Topic topic, std::string message)
     said = message;
     if (reporter_)
         reporter_(message);
-    else
+    else if (unsaid_.size() < 16) // a front end with no reporter: kept for one, within bounds
         unsaid_.push_back(std::move(message));
 }
 
