@@ -29,15 +29,31 @@ IBusText *textOf(std::u16string_view text)
     return ibus_text_new_from_string(utf8.c_str());
 }
 
+// Work left for the loop: the key's answer and its preedit, queued for the bus before it,
+// are written out first (the bus writes from a thread of its own, which the work would
+// otherwise hold up on a busy processor).
+struct LaterJob {
+    GDBusConnection *connection;
+    std::function<void()> work;
+    ~LaterJob()
+    {
+        if (connection != nullptr)
+            g_object_unref(connection);
+    }
+};
+
 gboolean runLater(gpointer data)
 {
-    (*static_cast<std::function<void()> *>(data))();
+    auto *job = static_cast<LaterJob *>(data);
+    if (job->connection != nullptr)
+        g_dbus_connection_flush_sync(job->connection, nullptr, nullptr);
+    job->work();
     return G_SOURCE_REMOVE;
 }
 
 void deleteLater(gpointer data)
 {
-    delete static_cast<std::function<void()> *>(data);
+    delete static_cast<LaterJob *>(data);
 }
 
 void notifyDesktop(const std::string &message)
@@ -137,7 +153,10 @@ class EngineSurface final : public Surface {
     void deleteCharacterBeforeCaret() override { ibus_engine_delete_surrounding_text(engine_, -1, 1); }
     void later(std::function<void()> work) override
     {
-        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runLater, new std::function<void()>(std::move(work)), deleteLater);
+        GDBusConnection *connection = ibus_service_get_connection(IBUS_SERVICE(engine_));
+        if (connection != nullptr)
+            g_object_ref(connection);
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runLater, new LaterJob{connection, std::move(work)}, deleteLater);
     }
 
     // Asking is what makes an application send its text around the caret (and again after

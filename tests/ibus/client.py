@@ -52,6 +52,8 @@ class Client:
         self.candidates = []
         self.highlighted = 0
         self.list_visible = False
+        self.lists = 0  # lists shown, and when the last one came
+        self.listed_at = 0.0
         self.events = 0  # signals received, for the timings
         c = self.context
         c.connect("commit-text", self._commit)
@@ -103,6 +105,8 @@ class Client:
         self.aux = text.get_text() if visible else ""
 
     def _table(self, _c, table, visible):
+        self.lists += 1
+        self.listed_at = time.perf_counter()
         n = table.get_number_of_candidates()
         self.candidates = [table.get_candidate(i).get_text() for i in range(n)]
         self.highlighted = table.get_cursor_pos()
@@ -488,28 +492,89 @@ def timed_key(client, keyname, wanted):
     return elapsed
 
 
+def timed_reply(context, client, keyname, list_before=None):
+    """Sends a key press; returns the milliseconds to the engine's reply and, when
+    list_before is given, to the first list shown after it (None: none within 0.5 s)."""
+    keyval = IBus.keyval_from_name(keyname)
+    replied = []
+    main = GLib.MainContext.default()
+
+    def answered(ctx, result, _data):
+        ctx.process_key_event_async_finish(result)
+        replied.append(time.perf_counter())
+
+    start = time.perf_counter()
+    context.process_key_event_async(keyval, 0, 0, -1, None, answered, None)
+    while not replied:
+        main.iteration(True)
+    listed = None
+    if list_before is not None:
+        deadline = time.monotonic() + 0.5
+        while client.lists == list_before and time.monotonic() < deadline:
+            main.iteration(False) or time.sleep(0.0002)
+        if client.lists != list_before:
+            listed = (client.listed_at - start) * 1000
+    context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
+    client.pump(0.002)
+    return (replied[0] - start) * 1000, listed
+
+
+def floor_keys(client, count):
+    """The floor, in the same run: the same context on the daemon's plain keyboard engine
+    (the daemon's engine is global: switching it there switches it for every context),
+    timed on a key it does nothing with."""
+    client.context.set_engine("xkb:us::eng")
+    ok = wait_until(client, lambda: (client.context.get_engine() is not None
+                                     and client.context.get_engine().get_name() == "xkb:us::eng"), 10)
+    if not ok:
+        sys.exit("FAIL: the stock keyboard engine did not attach")
+    return [timed_reply(client.context, client, "a")[0] for _ in range(count)]
+
+
+def summary(name, values):
+    return (f"{name}: median {statistics.median(values):.3f} ms, "
+            f"p90 {statistics.quantiles(values, n=10)[-1]:.3f} ms over {len(values)}")
+
+
 def bench(count, suggestions=True):
     client = Client()
     client.wait_for_words()
     client.switch("suggestions", suggestions)
     words = ["salam", "sabah", "marhaba", "shukran", "habibi", "kifak", "inshallah", "yalla"]
-    letters, spaces = [], []
+    replies, lists, letters, spaces, tabs = [], [], [], [], []
     i = 0
-    while len(letters) < count or len(spaces) < count:
+    while min(len(replies), len(spaces), len(tabs), len(letters)) < count:
         word = words[i % len(words)]
         i += 1
         client.clear()
         for ch in word:
-            n = len(client.preedit)
-            letters.append(timed_key(client, ch, lambda c, _b, n=n: len(c.preedit) > n))
+            reply, listed = timed_reply(client.context, client, ch, client.lists if suggestions else None)
+            replies.append(reply)
+            if listed is not None:
+                lists.append(listed)
         committed = len(client.text)
         spaces.append(timed_key(client, "space", lambda c, _b, k=committed: len(c.text) > k))
-    letters, spaces = letters[:count], spaces[:count]
+        if suggestions:
+            client.clear()
+            client.type(keys_of(word))
+            if wait_until(client, lambda: client.list_visible, 1):
+                committed = len(client.text)
+                tabs.append(timed_key(client, "Tab", lambda c, _b, k=committed: len(c.text) > k))
+        else:
+            tabs.append(0.0)
+        # The key -> preedit figure of before, for comparison.
+        client.clear()
+        n = len(client.preedit)
+        letters.append(timed_key(client, word[0], lambda c, _b, n=n: len(c.preedit) > n))
+    floor = floor_keys(client, count)
     print("with the word list" if suggestions else "without the word list")
-    print(f"key -> preedit: median {statistics.median(letters):.3f} ms, "
-          f"p90 {statistics.quantiles(letters, n=10)[-1]:.3f} ms over {len(letters)} keys")
-    print(f"Space -> commit: median {statistics.median(spaces):.3f} ms, "
-          f"p90 {statistics.quantiles(spaces, n=10)[-1]:.3f} ms over {len(spaces)} keys")
+    print(summary("floor: stock engine's no-op key -> reply", floor))
+    print(summary("key -> reply", replies[:count]))
+    print(summary("key -> preedit", letters[:count]))
+    print(summary("Space -> commit", spaces[:count]))
+    if suggestions:
+        print(summary("Tab -> commit", tabs[:count]))
+        print(summary("key -> list shown", lists[:count]) + f" (of {len(replies)} keys, the rest changed no list)")
     return 0
 
 
