@@ -66,12 +66,19 @@ void notifyDesktop(const std::string &message)
             GDBusConnection *session = g_bus_get_finish(result, nullptr);
             if (session == nullptr)
                 return;
+            GVariantBuilder actions, hints;
+            g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+            g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
             g_dbus_connection_call(session, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                    "org.freedesktop.Notifications", "Notify",
                                    g_variant_new("(susssasa{sv}i)", "Qirvan", 0u, "dialog-warning", "Qirvan",
-                                                 text->c_str(), nullptr, nullptr, -1),
+                                                 text->c_str(), &actions, &hints, -1),
                                    nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
-            g_object_unref(session);
+            // Kept: the last reference gone, the shared connection would close before
+            // the call is written.
+            static GDBusConnection *const kept = session;
+            if (session != kept)
+                g_object_unref(session);
         },
         new std::string(message));
 }

@@ -14,7 +14,7 @@ import time
 import gi
 
 gi.require_version("IBus", "1.0")
-from gi.repository import GLib, IBus  # noqa: E402
+from gi.repository import Gio, GLib, IBus  # noqa: E402
 
 CAPS = (IBus.Capabilite.PREEDIT_TEXT | IBus.Capabilite.LOOKUP_TABLE | IBus.Capabilite.FOCUS
         | IBus.Capabilite.PROPERTY | IBus.Capabilite.AUXILIARY_TEXT)
@@ -185,6 +185,30 @@ class Client:
                 return
             time.sleep(0.2)
         sys.exit("FAIL: the word list never showed")
+
+
+NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
+<method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/>
+<arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+<arg type="as" direction="in"/><arg type="a{sv}" direction="in"/><arg type="i" direction="in"/>
+<arg type="u" direction="out"/></method></interface></node>"""
+
+
+class Notifications:
+    """The desktop's notification service, on the test's session bus: keeps the bodies."""
+
+    def __init__(self):
+        self.bodies = []
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        info = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML).interfaces[0]
+        bus.register_object("/org/freedesktop/Notifications", info, self._call, None, None)
+        self.owned = False
+        Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
+                                       lambda *_: setattr(self, "owned", True), None)
+
+    def _call(self, _bus, _sender, _path, _iface, _method, params, invocation):
+        self.bodies.append(params.unpack()[4])
+        invocation.return_value(GLib.Variant("(u)", (len(self.bodies),)))
 
 
 def keys_of(text):
@@ -405,12 +429,17 @@ def cases():
     ok = while_typing == "ظ "
     failures += [] if ok else [f"keyboard file changed while typing: {while_typing!r}"]
     passed += bool(ok)
-    # A keyboard file that cannot be read is said where the user sees it, with its name.
+    # A keyboard file that cannot be read is said where the user sees it, with its name:
+    # in the list's window and as a desktop notification.
+    notifications = Notifications()
+    wait_until(client, lambda: notifications.owned)
     os.remove(clav)
     os.mkdir(clav)
     client.type(["a"])
-    ok = wait_until(client, lambda: clav in client.aux)
-    failures += [] if ok else [f"refused keyboard file: auxiliary text {client.aux!r}"]
+    ok = (wait_until(client, lambda: clav in client.aux)
+          and wait_until(client, lambda: any(clav in body for body in notifications.bodies)))
+    failures += [] if ok else [f"refused keyboard file: auxiliary text {client.aux!r}, "
+                               f"notifications {notifications.bodies}"]
     passed += bool(ok)
     client.key("Escape")
     os.rmdir(clav)
