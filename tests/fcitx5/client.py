@@ -244,6 +244,15 @@ def cases():
         r.check((committed, client.text) == ("ب", "بس "),
                 f"{what}: committed {committed!r}, then {client.text!r} after s and Space")
 
+    # Another input method chosen in the middle of a word (Ctrl+Space, Fcitx5's own key):
+    # the word goes in once.
+    client.clear()
+    client.type(["b", "s", "ctrl+space"])
+    switched = call("/controller", "org.fcitx.Fcitx.Controller1", "CurrentInputMethod")[0]
+    r.check((switched, client.text, client.preedit) == ("keyboard-us", "بس", ""),
+            f"switching to {switched}: committed {client.text!r}, preedit {client.preedit!r}")
+    client.key("ctrl+space")
+
     # The menu's switches, as KDE's panel shows them.
     panel = Panel(bus, pump)
     pump(0.2)

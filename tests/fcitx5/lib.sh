@@ -25,14 +25,29 @@ if [ "${QIRVAN_FCITX5_BUS:-}" != 1 ]; then
 fi
 FCITX5_BUILD=$(cd "$1" && pwd)
 [ -f "$FCITX5_BUILD/fcitx5/addon/qirvan.so" ] || { echo "FAIL: no addon in $FCITX5_BUILD/fcitx5" >&2; exit 1; }
+# The daemon is no sanitized program: an addon built with AddressSanitizer cannot load in
+# it, and with the sanitizer's runtime preloaded the daemon hangs as it starts.
+if readelf -d "$FCITX5_BUILD/fcitx5/addon/qirvan.so" | grep -q 'NEEDED.*libasan'; then
+  echo "SKIP: the addon is built with AddressSanitizer, which Fcitx5 cannot load" >&2
+  rm -rf "$FCITX5_WORK"
+  exit 77
+fi
 
 FCITX5_PID=""
+# Stops a program of the test; one that does not end within seconds is killed.
+stop() {
+  [ -n "$1" ] && kill "$1" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 5))
+  while kill -0 "$1" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 fcitx5_cleanup() {
   local rc=$?
   set +e
-  [ -n "${FCITX5_CLIENT_PID:-}" ] && kill "$FCITX5_CLIENT_PID" 2>/dev/null && wait "$FCITX5_CLIENT_PID" 2>/dev/null
-  [ -n "$FCITX5_PID" ] && kill "$FCITX5_PID" 2>/dev/null && wait "$FCITX5_PID" 2>/dev/null
-  [ -n "${QIRVAN_XVFB_PID:-}" ] && kill "$QIRVAN_XVFB_PID" 2>/dev/null && wait "$QIRVAN_XVFB_PID" 2>/dev/null
+  stop "${FCITX5_CLIENT_PID:-}"
+  stop "$FCITX5_PID"
+  stop "${QIRVAN_XVFB_PID:-}"
   rm -rf "$FCITX5_WORK"
   exit "$rc"
 }
@@ -84,12 +99,7 @@ fcitx5_start_daemon() {
   # Qirvan's addon first, then the system's.
   export FCITX_ADDON_DIRS="$FCITX5_ADDON_DIR:$system_addons"
   export XDG_DATA_DIRS="$FCITX5_SHARE_DIR:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-  # A build with the address sanitizer: its runtime must come first in the daemon.
-  local preload=""
-  if readelf -d "$FCITX5_ADDON_DIR/qirvan.so" | grep -q 'NEEDED.*libasan'; then
-    preload=$(gcc -print-file-name=libasan.so)
-  fi
-  LD_PRELOAD=$preload ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} fcitx5 --disable=all --enable="dbus,dbusfrontend,keyboard,kimpanel,qirvan${1:+,$1}" >>"$FCITX5_WORK/daemon.log" 2>&1 &
+  fcitx5 --disable=all --enable="dbus,dbusfrontend,keyboard,kimpanel,qirvan${1:+,$1}" >>"$FCITX5_WORK/daemon.log" 2>&1 &
   FCITX5_PID=$!
   local deadline=$((SECONDS + 15))
   until bus_has org.fcitx.Fcitx5; do
