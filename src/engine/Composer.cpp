@@ -231,7 +231,10 @@ void Composer::learn(const std::u16string &word)
 {
     const auto picks = learned_->words().picks(keys_);
     lastPick_ = Pick{keys_, word, std::find(picks.begin(), picks.end(), word) != picks.end()};
-    if (auto error = learned_->learn(keys_, word))
+    // An input method writes the pick once the word is in: the commit never waits for the disk.
+    if (savePicksLater_)
+        learned_->learnLater(keys_, word);
+    else if (auto error = learned_->learn(keys_, word))
         saveError_ = std::move(error);
 }
 
@@ -387,6 +390,16 @@ std::u16string Composer::convertText(std::u16string_view text) const
         return std::u16string(text);
     learned_->refresh();
     return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
+}
+
+std::optional<std::string> Composer::savePicks()
+{
+    return learned_->saveUnsaved();
+}
+
+bool Composer::hasUnsavedPicks() const
+{
+    return learned_->hasUnsaved();
 }
 
 std::optional<std::string> Composer::takeSaveError()

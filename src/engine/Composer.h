@@ -138,6 +138,12 @@ class Composer {
 
     // Why the last pick or forget could not be kept on disk (in French); reading clears it.
     std::optional<std::string> takeSaveError();
+    // Picks are then written by savePicks() instead of with the pick, so that an input
+    // method commits the word before it touches the disk.
+    void setSavePicksLater(bool later) { savePicksLater_ = later; }
+    // Writes the picks not yet on the disk; returns why they could not be.
+    std::optional<std::string> savePicks();
+    bool hasUnsavedPicks() const;
 
   private:
     Action typeCharacter(char16_t c, const KeyContext &context);
@@ -172,6 +178,7 @@ class Composer {
     };
     std::optional<Pick> lastPick_;
     std::optional<std::string> saveError_;
+    bool savePicksLater_ = false;
 };
 
 } // namespace qirvan

@@ -57,6 +57,24 @@ std::optional<std::string> LearnedWordsFile::forget(std::u16string_view keys, st
     return make({false, std::u16string(keys), std::u16string(word)});
 }
 
+void LearnedWordsFile::learnLater(std::u16string_view keys, std::u16string_view word)
+{
+    Change change{true, std::u16string(keys), std::u16string(word)};
+    change.applyTo(words_);
+    if (!path_.empty())
+        remember(std::move(change));
+}
+
+std::optional<std::string> LearnedWordsFile::saveUnsaved()
+{
+    if (unsaved_.empty())
+        return std::nullopt;
+    // The last change made again on the file as it is now brings every earlier one with it.
+    Change last = std::move(unsaved_.back());
+    unsaved_.pop_back();
+    return make(std::move(last));
+}
+
 void LearnedWordsFile::remember(Change change)
 {
     unsaved_.push_back(std::move(change));

@@ -38,6 +38,13 @@ class LearnedWordsFile {
     // keys). Returns why the file could not be written, in French; nothing when it was.
     std::optional<std::string> learn(std::u16string_view keys, std::u16string_view word);
     std::optional<std::string> forget(std::u16string_view keys, std::u16string_view word);
+    // A pick kept in memory now and written by saveUnsaved(), for a front end that puts
+    // the word in before it touches the disk.
+    void learnLater(std::u16string_view keys, std::u16string_view word);
+    // Writes the changes not yet on the disk (kept for later, or refused before): when a
+    // context closes, or the program ends. Returns why they could not be written.
+    std::optional<std::string> saveUnsaved();
+    bool hasUnsaved() const { return !unsaved_.empty(); }
 
   private:
     struct Change {

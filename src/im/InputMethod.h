@@ -6,6 +6,7 @@
 #include "SharedFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ class Surface {
     virtual std::optional<char32_t> characterBeforeCaret() = 0;
     // Removes that character.
     virtual void deleteCharacterBeforeCaret() = 0;
+    // Runs `work` once the key's answer has gone out, when the framework's loop is idle
+    // (the list's search, saving a pick). By default at once.
+    virtual void later(std::function<void()> work) { work(); }
 };
 
 // What every input context of the process shares: the key table and the switches, the
@@ -48,18 +52,38 @@ class SharedState {
     std::shared_ptr<const Lexicon> lexicon;
 
     // Reads the preferences again when they changed (a stat when they did not), then the
-    // keyboard file they name, when it or its name changed. Returns an error line for the
-    // log, or nothing.
+    // keyboard file they name, when it or its name changed. Returns the refusal, which is
+    // also said (see setReporter), or nothing.
     std::optional<std::string> refresh();
     // Turns a shared switch on or off, for this process and in the file.
     std::optional<std::string> setSuggestions(bool on);
     std::optional<std::string> setSpaceTakesFirst(bool on);
 
+    // Where refusals are said: each front end shows them to the user and writes them to
+    // the system log. The refusals met before it is set (the first keyboard file) are said
+    // when it is. A refusal is said once: again only after its file worked in between.
+    using Reporter = std::function<void(const std::string &message)>;
+    void setReporter(Reporter reporter);
+    enum class Topic : std::uint8_t { KeyboardFile, Preferences, LearnedWords, Words };
+    void refuse(Topic topic, std::string message);
+    void recovered(Topic topic);
+
+    // The picks of a closed context that could not be written yet: written at exit.
+    void keepUnsavedPicks(std::unique_ptr<Composer> composer);
+    void savePendingPicks();
+
   private:
+    std::optional<std::string> setSwitch(const preferences::Switch &which, bool on);
+
+    std::string preferencesPath_;
     PreferencesFile preferences_;
     std::string learnedPath_;
     std::string keyboardPath_;
     FileStamp keyboardStamp_;
+    Reporter reporter_;
+    std::vector<std::string> unsaid_;
+    std::optional<std::string> said_[4]; // by topic: the last refusal said
+    std::vector<std::unique_ptr<Composer>> unsavedPicks_;
 };
 
 // One input context's typing, on the shared engine: turns key events into the composer's
@@ -67,6 +91,10 @@ class SharedState {
 class InputMethod {
   public:
     InputMethod(SharedState &shared, Surface &surface);
+    // Picks not yet written are written now, or kept by the shared state until exit.
+    ~InputMethod();
+    InputMethod(const InputMethod &) = delete;
+    InputMethod &operator=(const InputMethod &) = delete;
 
     // A key event: its keysym, the modifier masks, and the character it types as the
     // framework's keysym table says (0 for none). True when it was the input method's;
@@ -74,8 +102,14 @@ class InputMethod {
     bool processKey(std::uint32_t keyval, std::uint32_t modifiers, char32_t character);
     // A click on the list.
     void pickCandidate(std::size_t index);
-    // The word goes in as typed (a shortcut, Ta3reeb switched off).
+    // The word goes in as typed (a shortcut, Ta3reeb switched off, the context disabled or
+    // closing, the program told to quit).
     void commitWord();
+    // The list's page arrows: the highlight goes to the next or the previous page of
+    // `pageSize` words (to the last or the first word when there is none).
+    void pageCandidates(bool down, std::size_t pageSize);
+    // Writes the picks not yet on the disk (the program is quitting).
+    void savePicks();
     // The focus left, or the application reset the context: the application has
     // committed the preedit itself (the preedit's mode says so); the word ends.
     void wordTakenByApplication();
@@ -85,17 +119,27 @@ class InputMethod {
     // Whether the application tells its text around the caret.
     void setSurroundingText(bool available) { surroundingText_ = available; }
 
-    const Composer &composer() const { return composer_; }
+    const Composer &composer() const { return *composer_; }
 
   private:
     void apply(const Composer::Action &action, const std::u16string &wordBefore);
+    void commit(const std::u16string &text);
     bool changeCommittedLetter();
     void show();
+    void showList();
+    void lookUpList();
+    // Runs `work` on this input method later, unless it is gone by then.
+    void later(void (InputMethod::*work)());
 
     SharedState &shared_;
     Surface &surface_;
-    Composer composer_;
+    std::unique_ptr<Composer> composer_;
+    std::shared_ptr<InputMethod *> self_; // the deferred calls' way back, gone with this
     bool surroundingText_ = false;
+    // The last character this context committed, while the caret is known to follow it:
+    // the apostrophe's letter when the application has not told its text yet.
+    std::optional<char16_t> committedBeforeCaret_;
+    bool listDue_ = false;       // a search of the list waits for the loop
     std::u16string lookedUpFor_; // the keys the composer's list was last looked up for
     bool lookUpAgain_ = false;
     std::u16string shownPreedit_;
