@@ -26,6 +26,7 @@
 #include <fcitx/userinterfacemanager.h>
 
 #include <dlfcn.h>
+#include <syslog.h>
 
 #include <filesystem>
 #include <memory>
@@ -207,6 +208,16 @@ class Engine final : public fcitx::InputMethodEngineV2 {
             switched(ic);
         });
         showSwitches();
+        // A refusal (a keyboard file, the preferences, the learned words) is said once: in
+        // the system log, and above the text being typed where the user looks.
+        shared_.setReporter([this](const std::string &message) {
+            syslog(LOG_WARNING, "%s", message.c_str());
+            FCITX_ERROR() << message;
+            if (fcitx::InputContext *ic = instance_->mostRecentInputContext(); ic && ic->hasFocus()) {
+                ic->inputPanel().setAuxUp(fcitx::Text(message));
+                ic->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
+            }
+        });
 
         // The words take a second to load: the input method types letters meanwhile, and
         // the lists show once they are there.
@@ -223,6 +234,8 @@ class Engine final : public fcitx::InputMethodEngineV2 {
             loader_.join();
         dispatcher_.detach();
         factory_.unregister();
+        // The picks of contexts that went away while the file could not be written.
+        shared_.savePendingPicks();
     }
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
