@@ -375,11 +375,6 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
 
 namespace search {
 
-bool isLatinVowelOrHyphen(char16_t c)
-{
-    return isVowelKey(c) || c == u'-' || c == u'\'';
-}
-// Every spelling of the keys that start at `at`.
 std::vector<Unit> unitsAt(const KeyTable &table, std::u16string_view keys, std::size_t at)
 {
     std::vector<Unit> out;

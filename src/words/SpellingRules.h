@@ -39,7 +39,10 @@ inline bool isVowelKey(char16_t c)
     return c == u'a' || c == u'e' || c == u'i' || c == u'o' || c == u'u';
 }
 
-bool isLatinVowelOrHyphen(char16_t c);
+inline bool isLatinVowelOrHyphen(char16_t c)
+{
+    return isVowelKey(c) || c == u'-' || c == u'\'';
+}
 
 inline constexpr std::u16string_view article = u"\u0627\u0644"; // ال
 

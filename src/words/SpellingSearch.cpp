@@ -59,6 +59,7 @@ void prune(std::vector<Node> &nodes, std::size_t width)
     }
     std::sort(nodes.begin(), nodes.end(), cheaper);
 }
+
 } // namespace
 
 bool search::plausibleSpelling(std::u16string_view word)
@@ -145,4 +146,5 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
     }
     return out;
 }
+
 } // namespace qirvan

@@ -15,7 +15,9 @@
 namespace qirvan::search {
 
 inline constexpr char16_t taMarbutaLetter = u'\u0629', taLetter = u'\u062A';
+// No stem is shorter: a clitic or an ending is read off only a word this long.
 inline constexpr std::size_t minStemLength = 3;
+// The score of a spelling no form reads as a known word.
 inline constexpr float noStem = 1e9f;
 
 // The best reading of a spelling the lexicon does not know as a common word with its

@@ -44,6 +44,12 @@ printf 'سلام, مرحبا!\n\n  2024 شكرا xqxqxq مرحبا' >"$tmp/want"
 cmp -s "$tmp/text" "$tmp/want" || fail "--text: $(cat "$tmp/text")"
 [ -z "$(printf '' | "$tool" --text)" ] || fail "--text: nothing in, nothing out"
 
+# --costs: every cost and limit of the ranking, "name value", with no word data needed.
+"$tool" --costs --dictionary "$tmp/none" >"$tmp/costs" || fail "--costs"
+awk 'NF != 2 || $2 !~ /^-?[0-9.]+$/ { exit 1 }' "$tmp/costs" || fail "--costs: $(cat "$tmp/costs")"
+grep -qx 'rarityWeight 0.25' "$tmp/costs" || fail "--costs: no rarityWeight 0.25"
+grep -qx 'beamWidth 192' "$tmp/costs" || fail "--costs: no beamWidth 192"
+
 "$tool" --help | grep -q -- '--table' || fail "--help"
 "$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"
