@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config libglib2.0-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libcurl4-openssl-dev
   libhunspell-dev hunspell-ar
@@ -16,6 +16,7 @@ packages=(
   qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info dpkg-dev file
   libibus-1.0-dev ibus ibus-gtk3 gir1.2-ibus-1.0 gir1.2-gtk-3.0 python3-gi dbus-daemon
+  fcitx5 libfcitx5core-dev libfcitx5utils-dev libfcitx5config-dev fcitx5-modules-dev fcitx5-frontend-gtk3 gir1.2-fcitxg-1.0
 )
 
 missing=()

@@ -17,7 +17,7 @@ namespace {
 using namespace qirvan;
 
 // Keeps what a real surface would send, so nothing is optimised away.
-class RecordingSurface final : public ibus::Surface {
+class RecordingSurface final : public im::Surface {
   public:
     void commit(const std::u16string &text) override { committed += text.size(); }
     void showPreedit(const std::u16string &text) override { preedit = text; }
@@ -34,16 +34,16 @@ const std::string typed = "salam sabah marhaba shukran habibi kifak inshallah ya
 
 void typeWords(benchmark::State &state, std::shared_ptr<const Lexicon> lexicon)
 {
-    ibus::SharedState shared("", "");
+    im::SharedState shared("", "");
     shared.lexicon = std::move(lexicon);
     RecordingSurface surface;
-    ibus::InputMethod input(shared, surface);
+    im::InputMethod input(shared, surface);
     input.sharedChanged();
     std::size_t keys = 0;
     for (auto _ : state) {
         for (const char c : typed) {
             const std::uint32_t keyval = c == ' ' ? IBUS_KEY_space : std::uint32_t(c);
-            benchmark::DoNotOptimize(input.processKey(keyval, 0));
+            benchmark::DoNotOptimize(input.processKey(keyval, 0, char32_t(c)));
         }
         keys += typed.size();
     }

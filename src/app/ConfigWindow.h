@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class KeyTableModel;
+class QMessageBox;
 class Picture;
 class QFileDialog;
 class QFrame;
@@ -43,9 +44,21 @@ class ConfigWindow : public QDialog {
     QPlainTextEdit *Memo1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
+    // Which keyboard file the table stands for, and whether it changed since.
+    QLabel *keyboardFileLabel_ = nullptr;
+    // "Enregistrer les modifications du clavier ?", built when first asked.
+    QMessageBox *saveChangesBox_ = nullptr;
+
+    // Hides the window, after asking whether to save a changed keyboard; false when the
+    // user chose to stay (Annuler, or a save dialog left without a name).
+    bool closeAfterAsking();
+
+  public slots:
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private slots:
@@ -63,6 +76,8 @@ class ConfigWindow : public QDialog {
     void buildPanels();
     void buildGrid();
     void keyboardFileUsed(const QString &fileName);
+    void showKeyboardFileState();
+    QMessageBox *saveChangesBox();
     QFileDialog *openDialog();
     QFileDialog *saveDialog();
     // The file name the user chose, or an empty string when the dialog was cancelled.
@@ -72,4 +87,6 @@ class ConfigWindow : public QDialog {
     KeyTableModel *model_ = nullptr;
     bool shownOnce_ = false;
     QString lastKeyboardFile_; // absolute; empty until a file is opened or saved
+    // The user said "Ne pas enregistrer" to the table as it is: not asked again until it changes.
+    bool changesDismissed_ = false;
 };

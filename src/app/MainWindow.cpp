@@ -439,7 +439,7 @@ void MainWindow::buildOnScreenKeyboard()
     auto *hintSwitch = new QAction(QStringLiteral("Afficher les touches latines"), Panel2);
     hintSwitch->setObjectName(QStringLiteral("latinKeyHints"));
     hintSwitch->setCheckable(true);
-    hintSwitch->setChecked(preference(preferenceKeys::latinKeyHints, true));
+    hintSwitch->setChecked(preference(qirvan::preferences::latinKeyHints));
     Panel2->addAction(hintSwitch);
     Panel2->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A key repaints only when its own hint changes.
@@ -453,7 +453,7 @@ void MainWindow::buildOnScreenKeyboard()
         }
     };
     connect(hintSwitch, &QAction::toggled, this, [showHints](bool on) {
-        setPreference(preferenceKeys::latinKeyHints, on);
+        setPreference(qirvan::preferences::latinKeyHints, on);
         showHints();
     });
     connect(&session_, &Session::cellChanged, this, [showHints](int column, int) {
@@ -601,24 +601,24 @@ void MainWindow::buildTextMenu()
     connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
         notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
     });
-    suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
+    suggestions_->setEnabled(preference(qirvan::preferences::wordSuggestions));
 
     auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);
     suggest->setCheckable(true);
     suggest->setChecked(suggestions_->isEnabled());
     connect(suggest, &QAction::toggled, this, [this](bool on) {
         suggestions_->setEnabled(on);
-        setPreference(preferenceKeys::wordSuggestions, on);
+        setPreference(qirvan::preferences::wordSuggestions, on);
     });
     // Off by default: the letters typed stay as they are until a word is picked.
     auto *spaceTakes = new QAction(QStringLiteral("Espace choisit le premier mot"), this);
     spaceTakes->setObjectName(QStringLiteral("spaceTakesFirstWord"));
     spaceTakes->setCheckable(true);
-    spaceTakes->setChecked(preference(preferenceKeys::spaceTakesFirstWord, false));
+    spaceTakes->setChecked(preference(qirvan::preferences::spaceTakesFirstWord));
     suggestions_->setSpaceTakesFirst(spaceTakes->isChecked());
     connect(spaceTakes, &QAction::toggled, this, [this](bool on) {
         suggestions_->setSpaceTakesFirst(on);
-        setPreference(preferenceKeys::spaceTakesFirstWord, on);
+        setPreference(qirvan::preferences::spaceTakesFirstWord, on);
     });
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);

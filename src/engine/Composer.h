@@ -107,6 +107,18 @@ class Composer {
     // The word ends where it is (the caret moved, a click, focus left). Preedit: the front end
     // commits word() first if it wants it kept.
     void endWord();
+    // Opens again a word already in the text, to mend it: `word` is what the text holds,
+    // `keys` the Latin keys that typed it, or "" to read them back from the word with the
+    // table. Its list then shows as for a word being typed; a pick replaces the word (the
+    // front end knows where it is). False, and no word open, when no keys come of it.
+    bool reopen(std::u16string_view word, std::u16string_view keys = {});
+    // The Latin keys that type `text` with the table: for each character the key that gives
+    // it, or the one that gives its relative followed by apostrophes; Latin letters and
+    // digits stay; what no key types is left out.
+    std::u16string keysTyping(std::u16string_view text) const;
+    // The last pick was undone before any key that types or acts on a word: it is not
+    // learned after all. The front end says when the undo takes back the pick itself.
+    void takeBackPick();
 
     // Looks the candidates up for the word as it is now. Cheap enough after every key; the
     // window calls it once the key is shown.
@@ -132,9 +144,11 @@ class Composer {
     Action namedKey(const KeyPress &key);
     // The key is not the word's: Inline lets it through, Preedit commits the word first.
     Action notForTheWord();
-    // Space or Return ending a word: with "Espace choisit le premier mot" the highlighted
-    // candidate takes the letters' place.
+    // Space, Return or a sign ending a word: the highlighted candidate takes the letters'
+    // place when the user moved the highlight (learned, as a pick), or with "Espace choisit
+    // le premier mot".
     std::optional<Action> takeHighlighted(std::u16string then);
+    void learn(const std::u16string &word);
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();
@@ -150,6 +164,13 @@ class Composer {
     std::u16string candidatesFor_; // the keys the candidates were looked up for
     std::size_t highlighted_ = 0;
     bool dismissed_ = false; // Escape: no list until the word ends
+    bool moved_ = false;     // the user moved the highlight in this list
+    // The last pick learned, until the next key: undone at once, it is taken back.
+    struct Pick {
+        std::u16string keys, word;
+        bool wasLearned = false;
+    };
+    std::optional<Pick> lastPick_;
     std::optional<std::string> saveError_;
 };
 

@@ -28,7 +28,7 @@ class LearnedWordsFile {
     explicit LearnedWordsFile(std::string path, WriteCalls calls = {});
 
     const LearnedWords &words() const { return words_; }
-    const std::string &path() const { return path_; }
+    const std::string &path() const { return file_.path(); }
 
     // Re-reads the file when another program has changed it; a stat when none did.
     // True when it was re-read.
@@ -49,10 +49,8 @@ class LearnedWordsFile {
     void remember(Change change);
     LearnedWords withUnsaved(LearnedWords words) const;
 
-    std::string path_;
-    WriteCalls calls_;
+    SharedFile file_;
     LearnedWords words_;
-    FileStamp stamp_;
     std::vector<Change> unsaved_; // made in this run, not yet on the disk
 };
 

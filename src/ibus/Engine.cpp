@@ -192,7 +192,7 @@ static gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint /*keycod
 {
     EngineSurface &surface = surfaceOf(engine);
     surface.input().setSurroundingText((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
-    return surface.input().processKey(keyval, modifiers) ? TRUE : FALSE;
+    return surface.input().processKey(keyval, modifiers, ibus_keyval_to_unicode(keyval)) ? TRUE : FALSE;
 }
 
 static void focusIn(IBusEngine *engine)
@@ -228,12 +228,12 @@ static void candidateClicked(IBusEngine *engine, guint index, guint /*button*/, 
 
 static void cursorUp(IBusEngine *engine)
 {
-    surfaceOf(engine).input().processKey(IBUS_KEY_Up, 0);
+    surfaceOf(engine).input().processKey(IBUS_KEY_Up, 0, 0);
 }
 
 static void cursorDown(IBusEngine *engine)
 {
-    surfaceOf(engine).input().processKey(IBUS_KEY_Down, 0);
+    surfaceOf(engine).input().processKey(IBUS_KEY_Down, 0, 0);
 }
 
 static void qirvan_engine_class_init(QirvanEngineClass *klass)

@@ -9,6 +9,10 @@
 
 namespace qirvan::ibus {
 
+using im::InputMethod;
+using im::SharedState;
+using im::Surface;
+
 // The IBus engine: one for each input context that picks Qirvan, all on the shared state
 // of the process, which must outlive them.
 GType engineType();

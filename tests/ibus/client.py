@@ -139,6 +139,13 @@ class Client:
         self.context.property_activate(name, state)
         self.pump(0.05)
 
+    def pump_until(self, done, seconds=10.0):
+        """Runs the main loop until done() holds or the time is up; returns done()."""
+        deadline = time.monotonic() + seconds
+        while not done() and time.monotonic() < deadline:
+            self.pump(0.01)
+        return done()
+
     def wait_for_words(self):
         """The words load in the background: types a word until its list shows."""
         deadline = time.monotonic() + 30
@@ -228,6 +235,17 @@ def cases():
           and client.text == words[after_back_tab])
     failures += [] if ok else [f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}"]
     passed += bool(ok)
+
+    # Once the highlight moved, Space (or a sign) takes the highlighted word, switch or not.
+    for end, then in (("space", " "), ("question", "\u061F")):
+        client.clear()
+        client.type(keys_of("salam"))
+        words = list(client.candidates)
+        client.key("Down")
+        client.key(end)
+        ok = len(words) >= 2 and client.text == words[1] + then
+        failures += [] if ok else [f"Down, {end} committed {client.text!r} of {words}"]
+        passed += bool(ok)
 
     # A click on the list takes that word: the panel tells the daemon, which tells the engine.
     panel = IBus.PanelService.new(client.bus.get_connection())
@@ -351,7 +369,8 @@ def cases():
     client.clear()
     client.type(["b", "s"])
     client.context.set_engine("xkb:us::eng")
-    client.pump(0.3)
+    client.pump_until(lambda: client.text == "بس")  # the daemon switches engines in its own time
+    client.pump(0.1)  # and nothing more comes
     ok = client.text == "بس" and client.preedit == ""
     failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)

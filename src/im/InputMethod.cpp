@@ -5,75 +5,68 @@
 #include "KeyboardFile.h"
 #include "LastLetterRule.h"
 
-#include <ibus.h>
-
 #include <cstdio>
 
-namespace qirvan::ibus {
+namespace qirvan::im {
 
 namespace {
 
+// The X11 keysyms of the keys the composer tells apart.
+namespace keysym {
+constexpr std::uint32_t BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b, Delete = 0xffff;
+constexpr std::uint32_t Up = 0xff52, Down = 0xff54, ModeSwitch = 0xff7e, NumLock = 0xff7f;
+constexpr std::uint32_t KpTab = 0xff89, KpEnter = 0xff8d, KpUp = 0xff97, KpDown = 0xff99, KpDelete = 0xff9f;
+constexpr std::uint32_t IsoLevel3Shift = 0xfe03, IsoLevel5Shift = 0xfe11, IsoLeftTab = 0xfe20, IsoEnter = 0xfe34;
+// Shift_L to Hyper_R: shifts, controls, locks, meta, alt, super, hyper.
+constexpr std::uint32_t FirstModifier = 0xffe1, LastModifier = 0xffee;
+} // namespace keysym
+
 constexpr std::uint32_t shortcutModifiers =
-    IBUS_CONTROL_MASK | IBUS_MOD1_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK | IBUS_META_MASK | IBUS_MOD4_MASK;
+    modifier::control | modifier::alt | modifier::super | modifier::hyper | modifier::meta | modifier::mod4;
 
 bool isModifierKey(std::uint32_t keyval)
 {
     switch (keyval) {
-    case IBUS_KEY_Shift_L:
-    case IBUS_KEY_Shift_R:
-    case IBUS_KEY_Control_L:
-    case IBUS_KEY_Control_R:
-    case IBUS_KEY_Alt_L:
-    case IBUS_KEY_Alt_R:
-    case IBUS_KEY_Meta_L:
-    case IBUS_KEY_Meta_R:
-    case IBUS_KEY_Super_L:
-    case IBUS_KEY_Super_R:
-    case IBUS_KEY_Hyper_L:
-    case IBUS_KEY_Hyper_R:
-    case IBUS_KEY_Caps_Lock:
-    case IBUS_KEY_Shift_Lock:
-    case IBUS_KEY_Num_Lock:
-    case IBUS_KEY_ISO_Level3_Shift:
-    case IBUS_KEY_ISO_Level5_Shift:
-    case IBUS_KEY_Mode_switch:
+    case keysym::NumLock:
+    case keysym::IsoLevel3Shift:
+    case keysym::IsoLevel5Shift:
+    case keysym::ModeSwitch:
         return true;
     default:
-        return false;
+        return keyval >= keysym::FirstModifier && keyval <= keysym::LastModifier;
     }
 }
 
-KeyPress keyPressOf(std::uint32_t keyval, std::uint32_t modifiers)
+KeyPress keyPressOf(std::uint32_t keyval, std::uint32_t modifiers, char32_t c)
 {
-    const bool shift = (modifiers & IBUS_SHIFT_MASK) != 0;
+    const bool shift = (modifiers & modifier::shift) != 0;
     using Named = KeyPress::Named;
     switch (keyval) {
-    case IBUS_KEY_Tab:
-    case IBUS_KEY_KP_Tab:
+    case keysym::Tab:
+    case keysym::KpTab:
         return KeyPress::key(shift ? Named::BackTab : Named::Tab);
-    case IBUS_KEY_ISO_Left_Tab:
+    case keysym::IsoLeftTab:
         return KeyPress::key(Named::BackTab);
-    case IBUS_KEY_Up:
-    case IBUS_KEY_KP_Up:
+    case keysym::Up:
+    case keysym::KpUp:
         return KeyPress::key(Named::Up);
-    case IBUS_KEY_Down:
-    case IBUS_KEY_KP_Down:
+    case keysym::Down:
+    case keysym::KpDown:
         return KeyPress::key(Named::Down);
-    case IBUS_KEY_Escape:
+    case keysym::Escape:
         return KeyPress::key(Named::Escape);
-    case IBUS_KEY_Return:
-    case IBUS_KEY_KP_Enter:
-    case IBUS_KEY_ISO_Enter:
+    case keysym::Return:
+    case keysym::KpEnter:
+    case keysym::IsoEnter:
         return KeyPress::key(Named::Return);
-    case IBUS_KEY_BackSpace:
+    case keysym::BackSpace:
         return KeyPress::key(Named::Backspace);
-    case IBUS_KEY_Delete:
-    case IBUS_KEY_KP_Delete:
+    case keysym::Delete:
+    case keysym::KpDelete:
         return KeyPress::key(shift ? Named::ShiftDelete : Named::Other);
     default:
         break;
     }
-    const gunichar c = ibus_keyval_to_unicode(keyval);
     // The composer types characters of the Basic Multilingual Plane; anything else, and
     // the control characters, are keys that type nothing.
     if (c >= 0x20 && c != 0x7f && c < 0x10000 && (c < 0xd800 || c > 0xdfff))
@@ -92,13 +85,10 @@ SharedState::SharedState(std::string preferencesPath, std::string learnedPath)
 std::optional<std::string> SharedState::refresh()
 {
     preferences_.refresh();
-    const auto value = [&](std::string_view key) { return preferences_.value(key); };
-    const auto suggestions = value(suggestionsKey);
-    typing.suggestions = !suggestions || PreferencesFile::isOn(*suggestions);
-    const auto spaceFirst = value(spaceTakesFirstKey);
-    typing.spaceTakesFirst = spaceFirst && PreferencesFile::isOn(*spaceFirst);
+    typing.suggestions = preferences_.value(preferences::wordSuggestions);
+    typing.spaceTakesFirst = preferences_.value(preferences::spaceTakesFirstWord);
 
-    const std::string path = value(keyboardEverywhereKey).value_or(std::string());
+    const std::string path = preferences_.value(preferences::keyboardEverywhere);
     const FileStamp stamp = path.empty() ? FileStamp{} : stampOf(path);
     if (path == keyboardPath_ && stamp == keyboardStamp_)
         return std::nullopt;
@@ -123,13 +113,13 @@ std::optional<std::string> SharedState::refresh()
 std::optional<std::string> SharedState::setSuggestions(bool on)
 {
     typing.suggestions = on;
-    return preferences_.setValue(suggestionsKey, on ? PreferencesFile::on : PreferencesFile::off);
+    return preferences_.setValue(preferences::wordSuggestions, on);
 }
 
 std::optional<std::string> SharedState::setSpaceTakesFirst(bool on)
 {
     typing.spaceTakesFirst = on;
-    return preferences_.setValue(spaceTakesFirstKey, on ? PreferencesFile::on : PreferencesFile::off);
+    return preferences_.setValue(preferences::spaceTakesFirstWord, on);
 }
 
 InputMethod::InputMethod(SharedState &shared, Surface &surface)
@@ -139,9 +129,9 @@ InputMethod::InputMethod(SharedState &shared, Surface &surface)
         composer_.setLexicon(shared_.lexicon);
 }
 
-bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers)
+bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char32_t character)
 {
-    if ((modifiers & IBUS_RELEASE_MASK) != 0 || isModifierKey(keyval))
+    if ((modifiers & modifier::release) != 0 || isModifierKey(keyval))
         return false;
     // Shortcuts are the application's, and so is every key with Ta3reeb off; the word
     // typed so far goes in first, so that the shortcut acts on it.
@@ -150,7 +140,7 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers)
         return false;
     }
     const std::u16string wordBefore = composer_.word();
-    const KeyPress key = keyPressOf(keyval, modifiers);
+    const KeyPress key = keyPressOf(keyval, modifiers, character);
     const Composer::Action action = composer_.press(key);
     if (action.kind == Composer::Action::Kind::PassOn) {
         // A key that types nothing (an arrow, Home) moves the caret: the word stays as typed.
@@ -265,4 +255,4 @@ void InputMethod::show()
     }
 }
 
-} // namespace qirvan::ibus
+} // namespace qirvan::im

@@ -11,10 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace qirvan::ibus {
+namespace qirvan::im {
 
-// What the input method shows and writes into the application: the IBus engine in the
-// program, a recorder in the benchmarks.
+// Keys come as X11 keysyms with X11 modifier masks, which IBus and Fcitx5 both use.
+namespace modifier {
+inline constexpr std::uint32_t shift = 1u << 0, control = 1u << 2, alt = 1u << 3, mod4 = 1u << 6;
+inline constexpr std::uint32_t super = 1u << 26, hyper = 1u << 27, meta = 1u << 28, release = 1u << 30;
+} // namespace modifier
+
+// What the input method shows and writes into the application: each framework's engine
+// in the programs, a recorder in the benchmarks.
 class Surface {
   public:
     virtual ~Surface() = default;
@@ -49,11 +55,6 @@ class SharedState {
     std::optional<std::string> setSuggestions(bool on);
     std::optional<std::string> setSpaceTakesFirst(bool on);
 
-    // The preference that names the keyboard file every program types with.
-    static constexpr std::string_view keyboardEverywhereKey = "keyboard/everywhere";
-    static constexpr std::string_view suggestionsKey = "text/wordSuggestions";
-    static constexpr std::string_view spaceTakesFirstKey = "text/spaceTakesFirstWord";
-
   private:
     PreferencesFile preferences_;
     std::string learnedPath_;
@@ -61,15 +62,16 @@ class SharedState {
     FileStamp keyboardStamp_;
 };
 
-// One input context's typing, on the shared engine: turns IBus key events into the
-// composer's keys and its actions into commits, the preedit and the list.
+// One input context's typing, on the shared engine: turns key events into the composer's
+// keys and its actions into commits, the preedit and the list.
 class InputMethod {
   public:
     InputMethod(SharedState &shared, Surface &surface);
 
-    // An IBus key event (keyval and modifier state, IBus's values). True when it was
-    // the input method's; false lets the application have it.
-    bool processKey(std::uint32_t keyval, std::uint32_t modifiers);
+    // A key event: its keysym, the modifier masks, and the character it types as the
+    // framework's keysym table says (0 for none). True when it was the input method's;
+    // false lets the application have it.
+    bool processKey(std::uint32_t keyval, std::uint32_t modifiers, char32_t character);
     // A click on the list.
     void pickCandidate(std::size_t index);
     // The word goes in as typed (a shortcut, Ta3reeb switched off).
@@ -101,4 +103,4 @@ class InputMethod {
     std::size_t shownHighlight_ = 0;
 };
 
-} // namespace qirvan::ibus
+} // namespace qirvan::im
