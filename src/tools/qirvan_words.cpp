@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qirvan-words: the word suggestions on the command line. Latin words in, one line of
 // Arabic words out for each, tab-separated, best first; or, with --text, a whole text in
-// (standard input or the argument), the same text in Arabic letters out. It speaks
-// French, like the window.
+// (standard input or the argument), the same text in Arabic letters out; or, with
+// --costs, the costs the words are ranked by. It speaks French, like the window.
 #include "ArabiziText.h"
 #include "ArabiziWords.h"
 #include "DictionaryLexicon.h"
 #include "Error.h"
 #include "KeyTable.h"
 #include "KeyboardFile.h"
+#include "RankingCosts.h"
 #include "Utf8.h"
 #include "Version.h"
 
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr const char *usage =
-    R"(Usage : qirvan-words [--text [TEXTE]] [--table FICHIER.clav] [--words FICHIER] [--dictionary CHEMIN]
+    R"(Usage : qirvan-words [--text [TEXTE] | --costs] [--table FICHIER.clav] [--words FICHIER] [--dictionary CHEMIN]
 Lit des mots arabes écrits en lettres latines, un mot par ligne, sur l'entrée
 standard, et écrit pour chacun une ligne de 9 mots arabes au plus, séparés par
 des tabulations, le meilleur d'abord (une ligne vide quand il n'y en a aucun).
@@ -34,6 +35,8 @@ Une ligne de plusieurs mots donne une ligne par mot, dans leur ordre.
                           remplacé par son premier mot arabe ; espaces, retours à
                           la ligne, ponctuation, nombres et mots sans mot arabe
                           restent tels quels
+  --costs                 écrit les coûts qui classent les mots et les limites de
+                          la recherche, un « nom valeur » par ligne, et s'arrête
   --table FICHIER.clav    lit les touches par ce fichier de clavier au lieu de la
                           table intégrée
   --words FICHIER         les fréquences des mots (par défaut : le fichier installé
@@ -97,6 +100,11 @@ int main(int argc, char **argv)
             qirvan::appendUtf8(out, qirvan::versionText);
             std::puts(out.c_str());
             return 0;
+        }
+        if (arg == "--costs") {
+            const std::string costs = qirvan::describeRankingCosts();
+            std::fwrite(costs.data(), 1, costs.size(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (arg == "--text") {
             wholeText = true;

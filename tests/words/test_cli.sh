@@ -62,6 +62,12 @@ grep -q 'option inconnue --frobnicate' "$tmp/err" || fail "unknown option: $(cat
 if "$tool" --table </dev/null 2>"$tmp/err"; then fail "--table without a file accepted"; fi
 grep -q 'attend une valeur' "$tmp/err" || fail "--table alone: $(cat "$tmp/err")"
 
+# --costs: every cost and limit of the ranking, "name value", with no word data needed.
+"$tool" --costs --dictionary "$tmp/none" >"$tmp/costs" || fail "--costs"
+awk 'NF != 2 || $2 !~ /^-?[0-9.]+$/ { exit 1 }' "$tmp/costs" || fail "--costs: $(cat "$tmp/costs")"
+grep -qx 'rarityWeight 0.25' "$tmp/costs" || fail "--costs: no rarityWeight 0.25"
+grep -qx 'beamWidth 192' "$tmp/costs" || fail "--costs: no beamWidth 192"
+
 "$tool" --help | grep -q -- '--table' || fail "--help"
 "$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"
