@@ -390,9 +390,8 @@ bool isNumberLike(std::u16string_view s)
         break;
     }
     const std::u16string unit = lowered(s.substr(i));
-    constexpr std::u16string_view units[] = {u"",         u"h",  u"am", u"pm", u"%",  u"k", u"km", u"kg",
-                                             u"min",      u"mn", u"dh", u"da", u"dt", u"e", u"er", u"eme",
-                                             u"\u00e8me", u"st", u"nd", u"rd", u"th", u"m", u"g",  u"s"};
+    constexpr std::u16string_view units[] = {u"",   u"h",  u"%",  u"k",   u"km",       u"kg", u"min", u"mn", u"dh",
+                                             u"da", u"dt", u"er", u"eme", u"\u00e8me", u"st", u"nd",  u"rd", u"th"};
     return std::find(std::begin(units), std::end(units), unit) != std::end(units);
 }
 
@@ -481,7 +480,9 @@ std::vector<Piece> piecesOf(std::u16string_view text)
             }
             std::size_t end = at;
             bool digitsOnly = true;
-            while (end < runEnd && isWordChar(text[end])) {
+            // A hyphen inside a word is the word's (al-yawm, bi-khayr).
+            while (end < runEnd && (isWordChar(text[end]) || (text[end] == u'-' && end + 1 < runEnd &&
+                                                              isWordChar(text[end + 1]) && text[end + 1] != u'\''))) {
                 digitsOnly = digitsOnly && isDigit(text[end]);
                 ++end;
             }
