@@ -324,11 +324,15 @@ std::uint8_t SentenceModel::tagsOf(std::u16string_view word) const
     return it != tags_.end() && it->key == key ? it->varieties : 0;
 }
 
-float SentenceModel::perMillion(std::u16string_view word) const
+float SentenceModel::perMillion(std::u16string_view word, Dialect dialect) const
 {
     const Counts *counts = countsOf(word);
     if (!counts || allWords_ <= 0)
         return 0.0f;
+    if (dialect != Dialect::Automatic) {
+        const std::size_t v = varietyOf(dialect);
+        return totals_[v] > 0 ? static_cast<float>((*counts)[v] * 1e6 / totals_[v]) : 0.0f;
+    }
     double sum = 0;
     for (const std::uint32_t c : *counts)
         sum += c;

@@ -52,8 +52,9 @@ class SentenceModel {
     // How much likelier `word` is right after `before` than anywhere (the log of the
     // ratio, never below 0): 0 for a pair never seen together.
     float pairBonus(std::u16string_view before, std::u16string_view word) const;
-    // How often the word is written, per million words of the corpora; 0 when unknown.
-    float perMillion(std::u16string_view word) const;
+    // How often the word is written, per million words of the corpora (of the dialect's
+    // alone, unless Automatic); 0 when unknown.
+    float perMillion(std::u16string_view word, Dialect dialect = Dialect::Automatic) const;
     // How much the dialect writes this word rather than the others (a log ratio, 0 when
     // nothing is known or for Automatic): above 0 for its own words, below for others'.
     float dialectLean(std::u16string_view word, Dialect dialect) const;

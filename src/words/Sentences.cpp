@@ -18,7 +18,10 @@ namespace {
 // frequency ratio; lower is likelier.
 struct SentenceCosts {
     // Each place down suggestWords' list.
-    float rankStep = 1.0f;
+    float rankStep = 0.7f;
+    // How much the word's frequency in the running texts (of the dialect, when known)
+    // counts, against the first candidate's.
+    float frequencyWeight = 0.8f;
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
     // How much a word's lean to the sentence's dialect counts.
@@ -283,6 +286,17 @@ float dialectCost(const SentenceModel &model, std::u16string_view word, Dialect 
     return -costs.dialectWeight * model.dialectLean(withoutSpaces(word), dialect);
 }
 
+// How much likelier the running texts make a candidate than the first one.
+float frequencyCost(const SentenceModel &model, const std::vector<std::u16string> &arabic, std::size_t j,
+                    Dialect dialect)
+{
+    if (j == 0 || !isArabicWord(arabic[j]) || !isArabicWord(arabic[0]))
+        return 0.0f;
+    const float first = model.perMillion(withoutSpaces(arabic[0]), dialect);
+    const float here = model.perMillion(withoutSpaces(arabic[j]), dialect);
+    return -costs.frequencyWeight * (std::log(here + 1.0f) - std::log(first + 1.0f));
+}
+
 } // namespace
 
 Dialect dialectOf(const SentenceModel *model, const WordContext &context)
@@ -321,7 +335,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         const std::u16string *before = context.before.empty() ? nullptr : &context.before.back();
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t i = picked; i < arabic.size(); ++i) {
-            float cost = costs.rankStep * static_cast<float>(i) + dialectCost(*model, arabic[i], dialect);
+            float cost = costs.rankStep * static_cast<float>(i) + dialectCost(*model, arabic[i], dialect) +
+                         frequencyCost(*model, arabic, i, dialect);
             if (before)
                 cost += pairCost(*model, *before, arabic[i]);
             order.emplace_back(cost, i);
@@ -410,6 +425,10 @@ bool isKeptWhole(std::u16string_view run)
     }
     if (run.size() > 1 && run[0] == u'#' && isWordChar(run[1]))
         return true;
+    // Faces: :D :) ;-) :P xD.
+    if (run.size() >= 2 && run.size() <= 4 &&
+        (run[0] == u':' || run[0] == u';' || run[0] == u'=' || ((run[0] == u'x' || run[0] == u'X') && run[1] == u'D')))
+        return true;
     return isDomain(run) || isNumberLike(run);
 }
 
@@ -430,14 +449,17 @@ struct Piece {
 };
 
 // The article and the conjunction typed apart, and what they join with.
-std::u16string_view joinedKeys(std::u16string_view lower)
+std::u16string joinedKeys(const std::u16string &lower)
 {
     if (lower == u"el" || lower == u"al" || lower == u"il")
         return lower;
     if (lower == u"l")
         return u"lel"; // l dar: للدار
-    if (lower == u"w" || lower == u"wa" || lower == u"we" || lower == u"wi")
-        return lower;
+    // The conjunction, and the article after w, b, l and 3a (wel beit, bel leil, 3al souk).
+    for (const std::u16string_view j :
+         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"3al"})
+        if (lower == j)
+            return lower;
     return {};
 }
 
@@ -514,7 +536,7 @@ std::vector<Piece> piecesOf(std::u16string_view text)
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         Piece p = std::move(pieces[i]);
         while (p.word) {
-            const std::u16string_view join = joinedKeys(lowered(p.keys));
+            const std::u16string join = joinedKeys(lowered(p.keys));
             std::size_t next = i + 1;
             while (next < pieces.size() && !pieces[next].word && pieces[next].end - pieces[next].begin == 1 &&
                    text[pieces[next].begin] == u' ')
@@ -524,7 +546,7 @@ std::vector<Piece> piecesOf(std::u16string_view text)
                 p.keys.size() + pieces[next].keys.size() > 24)
                 break;
             Piece &q = pieces[next];
-            p.keys = std::u16string(join) + lowered(q.keys.substr(0, 1)) + q.keys.substr(1);
+            p.keys = join + lowered(q.keys.substr(0, 1)) + q.keys.substr(1);
             p.typed = std::u16string(text.substr(p.begin, q.end - p.begin));
             p.end = q.end;
             i = next;
@@ -552,7 +574,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
         for (std::size_t j = 0; j < r.arabic.size(); ++j) {
             float emit = costs.rankStep * static_cast<float>(j);
             if (model)
-                emit += dialectCost(*model, r.arabic[j], dialect);
+                emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
             states.push_back({&r.arabic[j], false, emit, 0});
         }
         states.push_back({&run[t]->typed, true, r.latinCost, 0});
