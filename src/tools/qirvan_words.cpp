@@ -134,8 +134,15 @@ int main(int argc, char **argv)
         // The word as typed, always offered last, is shown only when it is the likely reading.
         if (!words.empty() && words.back() == typed && words.size() > 1)
             words.pop_back();
-        else if (words.size() == 1 && words.front() == typed)
-            words.clear();
+        else if (words.size() == 1 && words.front() == typed) {
+            std::u16string lower = typed;
+            for (char16_t &c : lower)
+                if (c >= u'A' && c <= u'Z')
+                    c = static_cast<char16_t>(c - u'A' + u'a');
+            const auto [en, fr] = sentences.model->latinPerMillion(lower);
+            if (en <= 0 && fr <= 0)
+                words.clear();
+        }
         out.clear();
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (i > 0)

@@ -21,7 +21,7 @@ struct SentenceCosts {
     float rankStep = 0.7f;
     // How much the word's frequency in the running texts (of the dialect, when known)
     // counts, against the first candidate's.
-    float frequencyWeight = 0.8f;
+    float frequencyWeight = 0.4f;
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
     // How much a word's lean to the sentence's dialect counts.
@@ -33,7 +33,7 @@ struct SentenceCosts {
     // A token of one or two letters (la, ma, w, ya) is Arabizi more often than its counts say.
     float shortLatinCost = 2.5f;
     // Each mark of an English or French spelling Arabizi hardly writes (p, v, -ing, -tion).
-    float spellingMarkBonus = 1.5f;
+    float spellingMarkBonus = 2.5f;
     // A word with French accents that the French list holds.
     float accentedFrenchBonus = 6.0f;
     // Keeping a Latin word the English and French lists do not hold.
@@ -219,11 +219,16 @@ class Reader {
 
     float latinCost(std::u16string_view typed, const std::vector<std::u16string> &arabic) const
     {
-        if (arabic.empty())
-            return 0.0f; // nothing else to write
-        std::u16string word = lowered(typed);
+        // Words joined to an article are weighed as their last word (el class: class).
+        std::u16string word =
+            lowered(typed.substr(typed.rfind(u' ') == std::u16string_view::npos ? 0 : typed.rfind(u' ') + 1));
         while (!word.empty() && word.back() == u'\'')
             word.pop_back();
+        if (arabic.empty()) {
+            // Nothing else to write: an English or French word is the likely reading.
+            const auto [en, fr] = model_ ? model_->latinPerMillion(word) : std::pair{0.0f, 0.0f};
+            return en > 0 || fr > 0 ? -1.0f : 0.0f;
+        }
         if (hasDigitLetters(word))
             return costs.digitLetterCost;
         if (!model_)

@@ -44,6 +44,19 @@ printf 'سلام, مرحبا!\n\n  2024 شكرا xqxqxq مرحبا' >"$tmp/want"
 cmp -s "$tmp/text" "$tmp/want" || fail "--text: $(cat "$tmp/text")"
 [ -z "$(printf '' | "$tool" --text)" ] || fail "--text: nothing in, nothing out"
 
+# --dialect: the dialect's spellings first, by code or by the setting's French name; an
+# unknown one is an error.
+[ "$(printf 'ma3ak\n' | "$tool" --dialect eg | cut -f1)" = "معاك" ] || fail "--dialect eg"
+[ "$(printf 'ma3ak\n' | "$tool" --dialect Levantin | cut -f1)" = "معك" ] || fail "--dialect Levantin"
+[ "$(printf 'ana ra7 ma3ak\n' | "$tool" --text --dialect lev)" = "أنا رح معك" ] || fail "--text --dialect lev"
+if printf 'salam\n' | "$tool" --dialect klingon >/dev/null 2>"$tmp/err"; then fail "unknown dialect accepted"; fi
+[ "$(cat "$tmp/err")" = "qirvan-words: unknown dialect klingon (see --help)" ] || fail "dialect error: $(cat "$tmp/err")"
+# An English word is offered as typed, first; addresses, times and English stay in --text.
+[ "$(printf 'meeting\n' | "$tool" | cut -f1)" = "meeting" ] || fail "meeting: not first as typed"
+line='meeting 10:30, https://example.com a.b@gmail.com'
+[ "$(printf '%s\n' "$line" | "$tool" --text)" = "$line" ] || fail "--text: $(printf '%s\n' "$line" | "$tool" --text)"
+
 "$tool" --help | grep -q -- '--table' || fail "--help"
+"$tool" --help | grep -q -- '--dialect' || fail "--help does not say --dialect"
 "$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"
