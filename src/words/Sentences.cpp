@@ -36,6 +36,8 @@ struct SentenceCosts {
     float spellingMarkBonus = 2.5f;
     // A word with French accents that the French list holds.
     float accentedFrenchBonus = 6.0f;
+    // With no word around, the user of an Arabic keyboard more likely means Arabic.
+    float latinAloneCost = 1.0f;
     // Keeping a Latin word the English and French lists do not hold.
     float unknownLatinCost = 12.0f;
     // The digits Arabizi writes letters with (3 7 2 5 9) rule out a Latin word.
@@ -295,7 +297,9 @@ float dialectCost(const SentenceModel &model, std::u16string_view word, Dialect 
 float frequencyCost(const SentenceModel &model, const std::vector<std::u16string> &arabic, std::size_t j,
                     Dialect dialect)
 {
-    if (j == 0 || !isArabicWord(arabic[j]) || !isArabicWord(arabic[0]))
+    // With no dialect known, the running texts are no better a guide than the lists behind
+    // suggestWords' order.
+    if (j == 0 || dialect == Dialect::Automatic || !isArabicWord(arabic[j]) || !isArabicWord(arabic[0]))
         return 0.0f;
     const float first = model.perMillion(withoutSpaces(arabic[0]), dialect);
     const float here = model.perMillion(withoutSpaces(arabic[j]), dialect);
@@ -357,6 +361,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         if (before && !before->empty() && !isArabicWord(*before) && !hasDigitLetters(*before))
             latinCost -= costs.latinRunBonus;
     }
+    if (context.before.empty() && !arabic.empty())
+        latinCost += costs.latinAloneCost;
     const bool latinFirst = picked == 0 && latinCost < 0.0f;
     if (latinFirst)
         out.push_back(typed);
