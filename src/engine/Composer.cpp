@@ -4,6 +4,7 @@
 #include "ArabiziText.h"
 #include "LastLetterRule.h"
 #include "LearnedWordsFile.h"
+#include "Sentences.h"
 #include "Typing.h"
 
 #include <algorithm>
@@ -56,6 +57,35 @@ void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
     candidatesFor_.clear(); // look again with the words
 }
 
+void Composer::setSentenceModel(std::shared_ptr<const SentenceModel> model)
+{
+    sentences_ = std::move(model);
+    candidatesFor_.clear();
+}
+
+void Composer::setDialect(Dialect dialect)
+{
+    dialect_ = dialect;
+    candidatesFor_.clear();
+}
+
+void Composer::setWordsBefore(std::vector<std::u16string> words)
+{
+    wordsBefore_ = std::move(words);
+    candidatesFor_.clear();
+}
+
+void Composer::remember(std::u16string word)
+{
+    // A few words are all the ranking reads.
+    constexpr std::size_t kept = 8;
+    if (word.empty())
+        return;
+    if (wordsBefore_.size() >= kept)
+        wordsBefore_.erase(wordsBefore_.begin());
+    wordsBefore_.push_back(std::move(word));
+}
+
 Composer::Action Composer::press(const KeyPress &key, const KeyContext &context)
 {
     if (key.shortcut || !state_.transliterating)
@@ -95,6 +125,7 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
         if (c == u' ')
             if (auto taken = takeHighlighted(u" "))
                 return *taken;
+        remember(word_);
         clearWord();
         return {Action::Kind::EndWord, {}, text};
     }
@@ -185,6 +216,7 @@ std::optional<Composer::Action> Composer::takeHighlighted(std::u16string then)
     if (!listShown())
         return std::nullopt;
     Action taken{Action::Kind::ReplaceWord, candidates_[highlighted_], std::move(then)};
+    remember(taken.text);
     clearWord();
     return taken;
 }
@@ -196,6 +228,7 @@ Composer::Action Composer::pick(std::size_t index)
     const std::u16string word = candidates_[index];
     if (auto error = learned_->learn(keys_, word))
         saveError_ = std::move(error);
+    remember(word);
     clearWord();
     return {Action::Kind::ReplaceWord, word, {}};
 }
@@ -234,7 +267,11 @@ void Composer::refresh()
     if (!composing() || !lexicon_ || !state_.suggestions || !state_.transliterating || dismissed_)
         return;
     learned_->refresh(); // another program may have learned since
-    candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+    if (sentences_)
+        candidates_ = suggestInContext(state_.table, keys_, *lexicon_, &learned_->words(), sentences_.get(),
+                                       WordContext{wordsBefore_, dialect_});
+    else
+        candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
     if (sameWord && highlighted < candidates_.size())
         highlighted_ = highlighted;
 }
@@ -278,6 +315,8 @@ std::u16string Composer::convertText(std::u16string_view text) const
     if (!lexicon_)
         return std::u16string(text);
     learned_->refresh();
+    if (sentences_)
+        return convertSentences(state_.table, text, *lexicon_, &learned_->words(), sentences_.get(), dialect_);
     return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
 }
 
