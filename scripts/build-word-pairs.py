@@ -12,7 +12,7 @@ Writes, commonest first, ties in text order:
   ar-pairs.txt      "word1 word2 TAB count": two Arabic words in a row, pairs seen 3 times or more
   ar-varieties.txt  "word TAB msa eg lev gulf ma dz tn" (the counts, space-separated), words
                     seen 3 times or more in all
-  latin-words.txt   "word TAB en TAB fr": the 20,000 commonest English and French word forms,
+  latin-words.txt   "word TAB en TAB fr": the 50,000 commonest English and French word forms,
                     per million words of each list (0 where the list lacks it)
   LICENSE.<source>  each source's licence file (or the note quoting its licence), beside them
 Only counts leave the corpora, never their texts. Sources whose licence cannot go into a
@@ -41,7 +41,7 @@ FOLD = str.maketrans({"\u06a9": "\u0643", "\u06cc": "\u064a"})
 VARIETIES = ("msa", "eg", "lev", "gulf", "ma", "dz", "tn")
 MIN_PAIR_COUNT = 3
 MIN_WORD_COUNT = 3
-LATIN_WORDS = 20000
+LATIN_WORDS = 50000
 csv.field_size_limit(1 << 24)
 
 

@@ -175,6 +175,12 @@ int spellingMarks(std::u16string_view w)
     for (const std::u16string_view m : {u"tion", u"ght", u"ck", u"wh", u"ph", u"qu", u"oi", u"eau"})
         if (w.find(m) != std::u16string_view::npos)
             ++marks;
+    // An apostrophe between letters: English and French contractions (I'm, j'ai, d'embauche).
+    for (std::size_t i = 1; i + 1 < w.size(); ++i)
+        if (w[i] == u'\'' && !isDigit(w[i - 1]) && w[i + 1] != u'\'') {
+            ++marks;
+            break;
+        }
     if (w.size() > 4 && (w.ends_with(u"ing") || w.ends_with(u"ment") || w.ends_with(u"ness")))
         ++marks;
     return marks;
@@ -454,21 +460,31 @@ struct Piece {
     Piece(std::size_t b, std::size_t e) : begin(b), end(e) {}
     std::size_t begin, end; // in the text
     bool word = false;
-    std::u16string keys;     // what the Arabic is read from
-    std::u16string typed;    // the Latin as typed, what keeping it writes
-    bool chainBreak = false; // the piece before it is not its neighbour in the sentence
+    std::u16string keys;        // what the Arabic is read from
+    std::u16string typed;       // the Latin as typed, what keeping it writes
+    std::u16string_view prefix; // written apart before its Arabic (في)
+    bool chainBreak = false;    // the piece before it is not its neighbour in the sentence
 };
+
+// A preposition Arabic writes apart, typed with the article (fil bait: في البيت): what
+// comes before the word, and the keys the word is read with.
+std::u16string_view apartBefore(const std::u16string &lower)
+{
+    return lower == u"fil" || lower == u"fel" ? std::u16string_view(u"\u0641\u064a ") : std::u16string_view(); // في
+}
 
 // The article and the conjunction typed apart, and what they join with.
 std::u16string joinedKeys(const std::u16string &lower)
 {
+    if (!apartBefore(lower).empty())
+        return u"el";
     if (lower == u"el" || lower == u"al" || lower == u"il")
         return lower;
     if (lower == u"l")
         return u"lel"; // l dar: للدار
     // The conjunction, and the article after w, b, l and 3a (wel beit, bel leil, 3al souk).
     for (const std::u16string_view j :
-         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"3al"})
+         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"3al", u"f"})
         if (lower == j)
             return lower;
     return {};
@@ -553,10 +569,11 @@ std::vector<Piece> piecesOf(std::u16string_view text)
                    text[pieces[next].begin] == u' ')
                 ++next;
             if (join.empty() || next == i + 1 || next >= pieces.size() || !pieces[next].word ||
-                pieces[next].chainBreak || pieces[next].keys.empty() || hasDigitLetters(p.keys) ||
-                p.keys.size() + pieces[next].keys.size() > 24)
+                pieces[next].chainBreak || pieces[next].keys.empty() || p.keys.size() + pieces[next].keys.size() > 24)
                 break;
             Piece &q = pieces[next];
+            if (p.prefix.empty())
+                p.prefix = apartBefore(lowered(p.keys));
             p.keys = join + lowered(q.keys.substr(0, 1)) + q.keys.substr(1);
             p.typed = std::u16string(text.substr(p.begin, q.end - p.begin));
             p.end = q.end;
@@ -670,9 +687,11 @@ std::u16string convertSentences(const KeyTable &table, std::u16string_view text,
         }
         std::size_t w = 0;
         for (const Piece &p : pieces) {
-            if (p.word)
+            if (p.word) {
+                if (!p.prefix.empty() && chosen[w] != p.typed)
+                    out += p.prefix;
                 out += chosen[w++];
-            else
+            } else
                 out += line.substr(p.begin, p.end - p.begin);
         }
     }
