@@ -25,11 +25,11 @@ struct SentenceCosts {
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
     // How much a word's lean to the sentence's dialect counts.
-    float dialectWeight = 0.6f;
+    float dialectWeight = 0.3f;
     // Keeping a token Latin, before its English/French and Arabic frequencies are weighed.
-    float latinBias = 2.0f;
+    float latinBias = 1.5f;
     // A Latin word next to a Latin word: people switch languages a phrase at a time.
-    float latinRunBonus = 2.0f;
+    float latinRunBonus = 3.0f;
     // A token of one or two letters (la, ma, w, ya) is Arabizi more often than its counts say.
     float shortLatinCost = 2.5f;
     // Each mark of an English or French spelling Arabizi hardly writes (p, v, -ing, -tion).
