@@ -466,11 +466,15 @@ struct Piece {
     bool chainBreak = false;    // the piece before it is not its neighbour in the sentence
 };
 
-// A preposition Arabic writes apart, typed with the article (fil bait: في البيت): what
-// comes before the word, and the keys the word is read with.
+// What a preposition typed with the article writes before the word, which is read with the
+// article: في apart (fil bait: في البيت), ع joined (3al souk: عالسوق, as the dialects say على ال).
 std::u16string_view apartBefore(const std::u16string &lower)
 {
-    return lower == u"fil" || lower == u"fel" ? std::u16string_view(u"\u0641\u064a ") : std::u16string_view(); // في
+    if (lower == u"fil" || lower == u"fel")
+        return u"\u0641\u064a "; // في
+    if (lower == u"3al")
+        return u"\u0639"; // ع
+    return {};
 }
 
 // The article and the conjunction typed apart, and what they join with.
@@ -484,7 +488,7 @@ std::u16string joinedKeys(const std::u16string &lower)
         return u"lel"; // l dar: للدار
     // The conjunction, and the article after w, b, l and 3a (wel beit, bel leil, 3al souk).
     for (const std::u16string_view j :
-         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"3al", u"f"})
+         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"f"})
         if (lower == j)
             return lower;
     return {};
