@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ArabiziWords.h"
 #include "KeyTable.h"
+#include "Lexicon.h"
 #include "SentenceModel.h"
 
 #include <cstddef>

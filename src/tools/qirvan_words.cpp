@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qirvan-words: the word suggestions on the command line. One Latin word a line in,
 // one line of Arabic words out, tab-separated, best first; or, with --text, a whole text
-// in, the same text in Arabic letters out.
+// in, the same text in Arabic letters out; or, with --costs, the costs they are ranked by.
 #include "ArabiziWords.h"
 #include "DictionaryLexicon.h"
 #include "Error.h"
 #include "KeyTable.h"
 #include "KeyboardFile.h"
+#include "RankingCosts.h"
 #include "SentenceModel.h"
 #include "Sentences.h"
 #include "Utf8.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr const char *usage = R"(Usage: qirvan-words [--text] [--dialect DIALECT] [--table FILE.clav] [--words FILE]
+constexpr const char *usage =
+    R"(Usage: qirvan-words [--text | --costs] [--dialect DIALECT] [--table FILE.clav] [--words FILE]
                     [--dictionary PATH]
 Reads one Latin-letter Arabic word a line on standard input and prints, for each,
 one line of up to 9 Arabic words it may stand for, separated by tabs, best first
@@ -36,6 +38,8 @@ comes first as typed.
                       from the words), Standard (msa), Marocain (ma), Algérien
                       (dz), Tunisien (tn), Égyptien (eg), Levantin (lev) or
                       Golfe (gulf)
+  --costs             print the costs the words are ranked by and the limits of
+                      the search, one "name value" a line, and stop
   --table FILE.clav   read the keys through this keyboard file instead of the
                       built-in table
   --words FILE        the word counts (default: the installed
@@ -73,6 +77,11 @@ int main(int argc, char **argv)
                              : arg == "--dictionary" ? &dictionary
                              : arg == "--dialect"    ? &dialectName
                                                      : nullptr;
+        if (arg == "--costs") {
+            const std::string costs = qirvan::describeRankingCosts();
+            std::fwrite(costs.data(), 1, costs.size(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictionaryLexicon.h"
 
+#include "ArabiziWords.h"
 #include "Utf8.h"
 
 #include <hunspell.hxx>

@@ -55,6 +55,11 @@ if printf 'salam\n' | "$tool" --dialect klingon >/dev/null 2>"$tmp/err"; then fa
 [ "$(printf 'meeting\n' | "$tool" | cut -f1)" = "meeting" ] || fail "meeting: not first as typed"
 line='meeting 10:30, https://example.com a.b@gmail.com'
 [ "$(printf '%s\n' "$line" | "$tool" --text)" = "$line" ] || fail "--text: $(printf '%s\n' "$line" | "$tool" --text)"
+# --costs: every cost and limit of the ranking, "name value", with no word data needed.
+"$tool" --costs --dictionary "$tmp/none" >"$tmp/costs" || fail "--costs"
+awk 'NF != 2 || $2 !~ /^-?[0-9.]+$/ { exit 1 }' "$tmp/costs" || fail "--costs: $(cat "$tmp/costs")"
+grep -qx 'rarityWeight 0.25' "$tmp/costs" || fail "--costs: no rarityWeight 0.25"
+grep -qx 'beamWidth 192' "$tmp/costs" || fail "--costs: no beamWidth 192"
 
 "$tool" --help | grep -q -- '--table' || fail "--help"
 "$tool" --help | grep -q -- '--dialect' || fail "--help does not say --dialect"
