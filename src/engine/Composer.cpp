@@ -4,6 +4,7 @@
 #include "ArabiziText.h"
 #include "LastLetterRule.h"
 #include "LearnedWordsFile.h"
+#include "Sentences.h"
 #include "Typing.h"
 
 #include <algorithm>
@@ -77,6 +78,35 @@ void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
     candidatesFor_.clear(); // look again with the words
 }
 
+void Composer::setSentenceModel(std::shared_ptr<const SentenceModel> model)
+{
+    sentences_ = std::move(model);
+    candidatesFor_.clear();
+}
+
+void Composer::setDialect(Dialect dialect)
+{
+    dialect_ = dialect;
+    candidatesFor_.clear();
+}
+
+void Composer::setWordsBefore(std::vector<std::u16string> words)
+{
+    wordsBefore_ = std::move(words);
+    candidatesFor_.clear();
+}
+
+void Composer::remember(std::u16string word)
+{
+    // A few words are all the ranking reads.
+    constexpr std::size_t kept = 8;
+    if (word.empty())
+        return;
+    if (wordsBefore_.size() >= kept)
+        wordsBefore_.erase(wordsBefore_.begin());
+    wordsBefore_.push_back(std::move(word));
+}
+
 Composer::Action Composer::press(const KeyPress &key, const KeyContext &context)
 {
     // A key that types or acts on a word comes after the pick: undoing then undoes that key.
@@ -120,6 +150,7 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
         if (endsWordAsSpace(c))
             if (auto taken = takeHighlighted(text))
                 return *taken;
+        remember(word_);
         clearWord();
         return {Action::Kind::EndWord, {}, text};
     }
@@ -213,6 +244,7 @@ std::optional<Composer::Action> Composer::takeHighlighted(std::u16string then)
     Action taken{Action::Kind::ReplaceWord, candidates_[highlighted_], std::move(then)};
     if (moved_) // chosen, as with Tab
         learn(taken.text);
+    remember(taken.text);
     clearWord();
     return taken;
 }
@@ -223,6 +255,7 @@ Composer::Action Composer::pick(std::size_t index)
         return {Action::Kind::Handled, {}, {}};
     const std::u16string word = candidates_[index];
     learn(word);
+    remember(word);
     clearWord();
     return {Action::Kind::ReplaceWord, word, {}};
 }
@@ -341,7 +374,11 @@ void Composer::refresh()
     if (!composing() || !lexicon_ || !state_.suggestions || !state_.transliterating || dismissed_)
         return;
     learned_->refresh(); // another program may have learned since
-    candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+    if (sentences_)
+        candidates_ = suggestInContext(state_.table, keys_, *lexicon_, &learned_->words(), sentences_.get(),
+                                       WordContext{wordsBefore_, dialect_});
+    else
+        candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
     if (sameWord && highlighted < candidates_.size()) {
         highlighted_ = highlighted;
         moved_ = moved;
@@ -389,6 +426,8 @@ std::u16string Composer::convertText(std::u16string_view text) const
     if (!lexicon_)
         return std::u16string(text);
     learned_->refresh();
+    if (sentences_)
+        return convertSentences(state_.table, text, *lexicon_, &learned_->words(), sentences_.get(), dialect_);
     return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
 }
 

@@ -3,6 +3,7 @@
 
 #include "KeyTable.h"
 #include "Lexicon.h"
+#include "SentenceModel.h"
 
 #include <cstddef>
 #include <memory>
@@ -99,6 +100,17 @@ class Composer {
     void setLexicon(std::shared_ptr<const Lexicon> lexicon);
     bool hasLexicon() const { return lexicon_ != nullptr; }
 
+    // Reading the words around: with a model, the candidates are ranked by the words
+    // before the word and the dialect (the setting, or what those words say), and the keys
+    // as typed are always among them (first when they are rather English or French).
+    // Without one, the candidates are the words alone, as before.
+    void setSentenceModel(std::shared_ptr<const SentenceModel> model);
+    void setDialect(Dialect dialect);
+    // The words before the caret, as the front end reads them from its text (the closest
+    // last). Until it tells, the composer remembers the words it ended itself.
+    void setWordsBefore(std::vector<std::u16string> words);
+    const std::vector<std::u16string> &wordsBefore() const { return wordsBefore_; }
+
     Action press(const KeyPress &key, const KeyContext &context = {});
     // Takes candidate `index` for the word (a click, or Tab on the highlighted one).
     Action pick(std::size_t index);
@@ -159,11 +171,16 @@ class Composer {
     void ensureCandidates();
     void retypeWord();
     void clearWord();
+    // A word that went into the text, for the next word's context.
+    void remember(std::u16string word);
 
     const TypingState &state_;
     Style style_;
     std::unique_ptr<LearnedWordsFile> learned_;
     std::shared_ptr<const Lexicon> lexicon_;
+    std::shared_ptr<const SentenceModel> sentences_;
+    Dialect dialect_ = Dialect::Automatic;
+    std::vector<std::u16string> wordsBefore_;
     std::u16string keys_;
     std::u16string word_;
     std::vector<std::u16string> candidates_;

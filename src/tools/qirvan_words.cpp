@@ -2,14 +2,15 @@
 // qirvan-words: the word suggestions on the command line. Latin words in, one line of
 // Arabic words out for each, tab-separated, best first; or, with --text, a whole text in
 // (standard input or the argument), the same text in Arabic letters out; or, with
-// --costs, the costs the words are ranked by. It speaks French, like the window.
-#include "ArabiziText.h"
+// --costs, the costs the words are ranked by. Words are chosen with the words around them
+// and the message's dialect. It speaks French, like the window.
 #include "ArabiziWords.h"
 #include "DictionaryLexicon.h"
 #include "Error.h"
 #include "KeyTable.h"
 #include "KeyboardFile.h"
 #include "RankingCosts.h"
+#include "Sentences.h"
 #include "Utf8.h"
 #include "Version.h"
 
@@ -24,17 +25,26 @@
 namespace {
 
 constexpr const char *usage =
-    R"(Usage : qirvan-words [--text [TEXTE] | --costs] [--table FICHIER.clav] [--words FICHIER] [--dictionary CHEMIN]
+    R"(Usage : qirvan-words [--text [TEXTE] | --costs] [--dialect DIALECTE] [--table FICHIER.clav]
+                     [--words FICHIER] [--dictionary CHEMIN]
 Lit des mots arabes écrits en lettres latines, un mot par ligne, sur l'entrée
 standard, et écrit pour chacun une ligne de 9 mots arabes au plus, séparés par
-des tabulations, le meilleur d'abord (une ligne vide quand il n'y en a aucun).
-Une ligne de plusieurs mots donne une ligne par mot, dans leur ordre.
+des tabulations, le meilleur d'abord (une ligne vide quand il n'y en a aucun) ;
+un mot plutôt anglais ou français vient d'abord tel qu'il est tapé. Une ligne
+de plusieurs mots donne une ligne par mot, dans leur ordre, chacun choisi avec
+les mots qui le précèdent.
 
   --text [TEXTE]          lit TEXTE, ou à défaut toute l'entrée standard, comme un
-                          seul texte, et l'écrit avec chaque mot en lettres latines
-                          remplacé par son premier mot arabe ; espaces, retours à
-                          la ligne, ponctuation, nombres et mots sans mot arabe
-                          restent tels quels
+                          seul texte, et l'écrit en lettres arabes une phrase à la
+                          fois : chaque mot choisi avec les mots autour et le
+                          dialecte du message ; mots anglais et français,
+                          adresses web et e-mail, nombres, heures, ponctuation et
+                          mots sans mot arabe restent tels quels ; un article ou
+                          un « w » tapé à part est joint à son mot
+  --dialect DIALECTE      l'arabe écrit : Automatique (auto, par défaut : lu dans
+                          les mots), Standard (msa), Marocain (ma), Algérien (dz),
+                          Tunisien (tn), Égyptien (eg), Levantin (lev) ou Golfe
+                          (gulf)
   --costs                 écrit les coûts qui classent les mots et les limites de
                           la recherche, un « nom valeur » par ligne, et s'arrête
   --table FICHIER.clav    lit les touches par ce fichier de clavier au lieu de la
@@ -86,7 +96,7 @@ void printWords(const std::vector<std::u16string> &words)
 
 int main(int argc, char **argv)
 {
-    std::string tableFile, wordsFile, dictionary;
+    std::string tableFile, wordsFile, dictionary, dialectName;
     std::optional<std::string> textArgument;
     bool wholeText = false;
     for (int i = 1; i < argc; ++i) {
@@ -116,6 +126,7 @@ int main(int argc, char **argv)
         std::string *value = arg == "--table"        ? &tableFile
                              : arg == "--words"      ? &wordsFile
                              : arg == "--dictionary" ? &dictionary
+                             : arg == "--dialect"    ? &dialectName
                                                      : nullptr;
         if (!value) {
             std::fprintf(stderr, "qirvan-words : option inconnue %s (voir --help)\n", argv[i]);
@@ -126,6 +137,16 @@ int main(int argc, char **argv)
             return 2;
         }
         *value = argv[++i];
+    }
+
+    qirvan::Dialect dialect = qirvan::Dialect::Automatic;
+    if (!dialectName.empty()) {
+        const auto parsed = qirvan::parseDialect(dialectName);
+        if (!parsed) {
+            std::fprintf(stderr, "qirvan-words : dialecte inconnu %s (voir --help)\n", dialectName.c_str());
+            return 2;
+        }
+        dialect = *parsed;
     }
 
     qirvan::KeyTable table;
@@ -139,10 +160,15 @@ int main(int argc, char **argv)
         }
     }
 
-    const auto loaded =
-        qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir(), wordsFile, dictionary));
+    const qirvan::WordsDataPaths paths = qirvan::findWordsData(qirvan::executableDir(), wordsFile, dictionary);
+    const auto loaded = qirvan::DictionaryLexicon::load(paths);
     if (!loaded.lexicon) {
         std::fprintf(stderr, "qirvan-words : %s\n", loaded.error.c_str());
+        return 1;
+    }
+    const auto sentences = qirvan::SentenceModel::load(paths.commonWords.parent_path(), paths.lexiconDir);
+    if (!sentences.model) {
+        std::fprintf(stderr, "qirvan-words : %s\n", sentences.error.c_str());
         return 1;
     }
 
@@ -151,7 +177,8 @@ int main(int argc, char **argv)
             textArgument ? *textArgument
                          : std::string{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
         std::string out;
-        qirvan::appendUtf8(out, qirvan::convertArabiziText(table, qirvan::decodeUtf8(text), *loaded.lexicon, nullptr));
+        qirvan::appendUtf8(out, qirvan::convertSentences(table, qirvan::decodeUtf8(text), *loaded.lexicon, nullptr,
+                                                         sentences.model.get(), dialect));
         // A text given on the command line ends its line, as echo's would.
         if (textArgument && !out.empty() && out.back() != '\n')
             out += '\n';
@@ -161,11 +188,31 @@ int main(int argc, char **argv)
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        const auto words = wordsOf(line);
-        if (words.empty())
+        const auto typedWords = wordsOf(line);
+        if (typedWords.empty())
             printWords({});
-        for (const std::string_view word : words)
-            printWords(qirvan::suggestWords(table, qirvan::decodeUtf8(word), *loaded.lexicon, nullptr));
+        // Each word of a line is read after the ones before it, as the first of their lists.
+        qirvan::WordContext context{{}, dialect};
+        for (const std::string_view word : typedWords) {
+            const std::u16string typed = qirvan::decodeUtf8(word);
+            auto words =
+                qirvan::suggestInContext(table, typed, *loaded.lexicon, nullptr, sentences.model.get(), context);
+            // The word as typed, always offered last, is shown only when it is the likely reading.
+            if (!words.empty() && words.back() == typed && words.size() > 1)
+                words.pop_back();
+            else if (words.size() == 1 && words.front() == typed) {
+                std::u16string lower = typed;
+                for (char16_t &c : lower)
+                    if (c >= u'A' && c <= u'Z')
+                        c = static_cast<char16_t>(c - u'A' + u'a');
+                const auto [en, fr] = sentences.model->latinPerMillion(lower);
+                if (en <= 0 && fr <= 0)
+                    words.clear();
+            }
+            printWords(words);
+            if (!words.empty())
+                context.before.push_back(words.front());
+        }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -321,3 +321,32 @@ TEST(Composer, AWordInTheTextIsOpenedAgainFromItsKeysOrItsLetters)
     EXPECT_FALSE(run.composer.reopen(u"،")) << "no keys type it";
     EXPECT_FALSE(run.composer.composing());
 }
+
+TEST(Composer, WithAModelTheWordBeforeRanksTheListAndTheKeysAsTypedAreInIt)
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->addVarieties("#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                        "\u0635\u0628\u0627\u062d\t100 100 100 100 100 100 100\n"   // صباح
+                        "\u0633\u0644\u0627\u0645\t900 900 900 900 900 900 900\n"   // سلام
+                        "\u0633\u0627\u0644\u0645\t100 100 100 100 100 100 100\n"); // سالم
+    model->addPairs("\u0635\u0628\u0627\u062d \u0633\u0627\u0644\u0645\t500\n");    // صباح سالم
+    model->finish();
+
+    Typist run(Inline);
+    run.composer.setSentenceModel(model);
+    run.client.type(u"salam");
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم", u"salam"}));
+    run.client.type(u"\x1b ");
+    // A word the composer ended itself is the next one's context.
+    run.client.type(u"sabah\t salam");
+    EXPECT_EQ(run.composer.wordsBefore().back(), u"صباح");
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سالم", u"سلام", u"salam"}));
+    // The front end's own reading of its text replaces it.
+    run.composer.setWordsBefore({u"باب"});
+    run.composer.refresh();
+    EXPECT_EQ(run.composer.candidates().front(), u"سلام");
+    // Without a model, the list is the words alone, as before.
+    run.composer.setSentenceModel(nullptr);
+    run.composer.refresh();
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
+}

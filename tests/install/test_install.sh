@@ -28,6 +28,7 @@ data_files=(usr/share/icons/hicolor/scalable/apps/$id.svg
             usr/share/qirvan/words/ar-subtitles.txt
             usr/share/qirvan/words/ar-levantine.txt usr/share/qirvan/words/README.md
             usr/share/qirvan/words/LICENSE.frequencywords usr/share/qirvan/words/LICENSE.shami-corpus
+            usr/share/qirvan/words/ar-pairs.txt usr/share/qirvan/words/ar-varieties.txt usr/share/qirvan/words/latin-words.txt
             usr/share/qirvan/lexicon/README.md usr/share/qirvan/lexicon/dialects.tsv usr/share/qirvan/lexicon/names.tsv
             usr/share/qirvan/lexicon/phrases.tsv usr/share/qirvan/lexicon/places.tsv
             usr/share/doc/qirvan-data/copyright)

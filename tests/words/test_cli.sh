@@ -62,6 +62,17 @@ grep -q 'option inconnue --frobnicate' "$tmp/err" || fail "unknown option: $(cat
 if "$tool" --table </dev/null 2>"$tmp/err"; then fail "--table without a file accepted"; fi
 grep -q 'attend une valeur' "$tmp/err" || fail "--table alone: $(cat "$tmp/err")"
 
+# --dialect: the dialect's spellings first, by code or by the setting's French name; an
+# unknown one is an error.
+[ "$(printf 'ma3ak\n' | "$tool" --dialect eg | cut -f1)" = "معاك" ] || fail "--dialect eg"
+[ "$(printf 'ma3ak\n' | "$tool" --dialect Levantin | cut -f1)" = "معك" ] || fail "--dialect Levantin"
+[ "$(printf 'ana ra7 ma3ak\n' | "$tool" --text --dialect lev)" = "أنا رح معك" ] || fail "--text --dialect lev"
+if printf 'salam\n' | "$tool" --dialect klingon >/dev/null 2>"$tmp/err"; then fail "unknown dialect accepted"; fi
+[ "$(cat "$tmp/err")" = "qirvan-words : dialecte inconnu klingon (voir --help)" ] || fail "dialect error: $(cat "$tmp/err")"
+# An English word is offered as typed, first; addresses, times and English stay in --text.
+[ "$(printf 'meeting\n' | "$tool" | cut -f1)" = "meeting" ] || fail "meeting: not first as typed"
+line='meeting 10:30, https://example.com a.b@gmail.com'
+[ "$(printf '%s\n' "$line" | "$tool" --text)" = "$line" ] || fail "--text: $(printf '%s\n' "$line" | "$tool" --text)"
 # --costs: every cost and limit of the ranking, "name value", with no word data needed.
 "$tool" --costs --dictionary "$tmp/none" >"$tmp/costs" || fail "--costs"
 awk 'NF != 2 || $2 !~ /^-?[0-9.]+$/ { exit 1 }' "$tmp/costs" || fail "--costs: $(cat "$tmp/costs")"
@@ -69,5 +80,6 @@ grep -qx 'rarityWeight 0.25' "$tmp/costs" || fail "--costs: no rarityWeight 0.25
 grep -qx 'beamWidth 192' "$tmp/costs" || fail "--costs: no beamWidth 192"
 
 "$tool" --help | grep -q -- '--table' || fail "--help"
+"$tool" --help | grep -q -- '--dialect' || fail "--help does not say --dialect"
 "$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"
