@@ -61,7 +61,7 @@ void LearnedWordsFile::learnLater(std::u16string_view keys, std::u16string_view 
 {
     Change change{true, std::u16string(keys), std::u16string(word)};
     change.applyTo(words_);
-    if (!path_.empty())
+    if (!file_.path().empty())
         remember(std::move(change));
 }
 
