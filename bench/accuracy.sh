@@ -4,6 +4,7 @@
 # list, is an expected word the first suggestion (top-1), or among the first five (top-5)?
 # Lines starting with # are comments. Prints the misses, then the two figures for each
 # list, and over all of them when there are several.
+# The costs and limits the figures were made with: qirvan-words --costs (src/words/RankingCosts.h).
 # Usage: bench/accuracy.sh [build dir] [list.tsv...] [qirvan-words options...]
 #        (the lists are the arguments up to the first option, which starts with -)
 set -euo pipefail

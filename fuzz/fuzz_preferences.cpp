@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Written out and read again, every key holds what it held.
     const auto again = PreferencesFile::parse(PreferencesFile::serialize(sections));
-    for (const auto &section : sections)
-        for (const auto &entry : section.entries)
-            check(PreferencesFile::find(again, entry.key) == PreferencesFile::find(sections, entry.key),
-                  "a key reads the same once written");
+    for (const std::string &key : sections.keys())
+        check(PreferencesFile::find(again, key) == PreferencesFile::find(sections, key),
+              "a key reads the same once written");
 
     // Any text set (the input's second half) reads back as it was set.
     const std::string_view value = bytes.substr(size / 2);

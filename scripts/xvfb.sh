@@ -11,7 +11,7 @@ qirvan_start_xvfb() {
   local numfile attempt
   for attempt in 1 2 3; do
     numfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
     QIRVAN_XVFB_PID=$!
     for _ in $(seq 200); do
       # The number is whole once its line ends.

@@ -3,13 +3,17 @@
 
 #include "AboutWindow.h"
 #include "ConfigWindow.h"
+#include "Draft.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
+#include "Preferences.h"
+#include "TextArea.h"
 #include "UpdateChecker.h"
 #include "UpdateWindow.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 Application::Application()
 {
@@ -22,6 +26,13 @@ Application::Application()
     connect(main_.get(), &MainWindow::updateCheckDue, this, &Application::checkForUpdate);
     connect(checker_, &UpdateChecker::finished, this,
             [this](bool offered) { runGuarded([this, offered] { offerUpdate(offered); }); });
+    draft_ = std::make_unique<Draft>(draftFile(), *main_->textArea());
+    // The next start types with the keyboard file the user opened or saved last.
+    connect(&session_, &Session::keyboardFileStateChanged, this, [this] {
+        if (!session_.keyboardFile().isEmpty() &&
+            preference(preferenceKeys::keyboardLastFile, QString()) != session_.keyboardFile())
+            setPreference(preferenceKeys::keyboardLastFile, session_.keyboardFile());
+    });
 }
 
 // The checker goes first: its worker must never outlive the windows.
@@ -29,11 +40,29 @@ Application::~Application()
 {
     delete checker_;
     checker_ = nullptr;
+    draft_.reset();
 }
 
 void Application::start()
 {
     main_->show();
+}
+
+void Application::openLastKeyboardFile()
+{
+    QString file = preference(preferenceKeys::keyboardLastFile, QString());
+    if (file.isEmpty())
+        file = preference(preferenceKeys::keyboardEverywhere, QString());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    runGuarded([&] {
+        try {
+            session_.loadKeyboardFile(file);
+        } catch (...) {
+            session_.restoreDefaultLayout();
+            throw;
+        }
+    });
 }
 
 ConfigWindow *Application::configWindow()

@@ -10,6 +10,7 @@
 
 class AboutWindow;
 class ConfigWindow;
+class Draft;
 class MainWindow;
 class UpdateChecker;
 class UpdateWindow;
@@ -25,6 +26,10 @@ class Application : public QObject {
 
     // Shows the main window (it takes the keyboard focus).
     void start();
+    // The keyboard the user typed with last: the file last opened or saved in the window
+    // (else the one chosen for every application), when it is still there. A file that
+    // can no longer be read is said in the error box, and the built-in layout stays.
+    void openLastKeyboardFile();
 
     Session &session() { return session_; }
     MainWindow *mainWindow() const { return main_.get(); }
@@ -50,6 +55,8 @@ class Application : public QObject {
 
     Session session_;
     std::unique_ptr<MainWindow> main_;
+    // After the main window: it goes first, writing the text while the window still has it.
+    std::unique_ptr<Draft> draft_;
     // Children of the main window, deleted with it.
     ConfigWindow *config_ = nullptr;
     AboutWindow *about_ = nullptr;

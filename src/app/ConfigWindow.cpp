@@ -11,6 +11,7 @@
 #include "Session.h"
 #include "platform/OpenLink.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -160,7 +162,7 @@ void ConfigWindow::buildPanels()
     // Only a click (or Space on it) closes the window: Enter belongs to the grid's cells.
     okButton_->setAutoDefault(false);
     okButton_->setGeometry(284, 5, 83, 35);
-    connect(okButton_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(okButton_, &QPushButton::clicked, this, guarded([this] { closeAfterAsking(); }));
     everywhereButton_ = new QPushButton(QStringLiteral("Utiliser ce clavier partout"), bottomBar_);
     everywhereButton_->setObjectName(QStringLiteral("EverywhereButton"));
     everywhereButton_->setAutoDefault(false);
@@ -168,6 +170,16 @@ void ConfigWindow::buildPanels()
     everywhereButton_->setEnabled(false); // until a keyboard file is opened or saved
     everywhereButton_->setToolTip(QStringLiteral("Ouvrez ou enregistrez d'abord un fichier clavier"));
     connect(everywhereButton_, &QPushButton::clicked, this, guarded([this] { useKeyboardEverywhere(); }));
+    keyboardFileLabel_ = new QLabel(bottomBar_);
+    keyboardFileLabel_->setObjectName(QStringLiteral("KeyboardFileLabel"));
+    keyboardFileLabel_->setGeometry(375, 5, clientWidth - 44 - 8 - 375, 35);
+    keyboardFileLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    keyboardFileLabel_->setWordWrap(false);
+    showKeyboardFileState();
+    connect(&session_, &Session::keyboardFileStateChanged, this, [this] { showKeyboardFileState(); });
+    // Any change to the table is one the user has not yet said to drop.
+    connect(&session_, &Session::cellChanged, this, [this] { changesDismissed_ = false; });
+    connect(&session_, &Session::keyTableReplaced, this, [this] { changesDismissed_ = false; });
     publisherLink_ = new Picture(QStringLiteral(":/pictures/heart.svg"), bottomBar_);
     publisherLink_->setObjectName(QStringLiteral("Image4"));
     publisherLink_->setGeometry(clientWidth - 1 - 43, 1, 43, 46);
@@ -301,7 +313,7 @@ bool ConfigWindow::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QModelIndex current = grid_->currentIndex();
-            // Grid1->hasFocus(): not an Enter that the cell's editor passed on.
+            // grid_->hasFocus(): not an Enter that the cell's editor passed on.
             if (grid_->hasFocus() && current.isValid() && qirvan::KeyTable::isValueColumn(current.column()))
                 grid_->edit(current);
             return true;
@@ -321,7 +333,7 @@ void ConfigWindow::selectCell(int column)
 QString ConfigWindow::chooseFile(QFileDialog *dialog)
 {
     // The folder used last, in this run or an earlier one, while it is still there.
-    const QString last = preference(preferenceKeys::keyboardFileFolder, QString());
+    const QString last = preference(qirvan::preferences::keyboardFileFolder);
     dialog->setDirectory(
         !last.isEmpty() && QFileInfo(last).isDir() ? last : fileDialogFolder(QCoreApplication::applicationDirPath()));
     dialog->selectFile(QString());
@@ -334,7 +346,7 @@ QString ConfigWindow::chooseFile(QFileDialog *dialog)
         return {};
     const QString chosen = dialog->selectedFiles().value(0);
     if (!chosen.isEmpty())
-        setPreference(preferenceKeys::keyboardFileFolder, QFileInfo(chosen).absolutePath());
+        setPreference(qirvan::preferences::keyboardFileFolder, QFileInfo(chosen).absolutePath());
     return chosen;
 }
 
@@ -364,16 +376,81 @@ void ConfigWindow::saveKeyboardFile()
 void ConfigWindow::keyboardFileUsed(const QString &fileName)
 {
     lastKeyboardFile_ = QFileInfo(fileName).absoluteFilePath();
-    const bool already = preference(preferenceKeys::keyboardEverywhere, QString()) == lastKeyboardFile_;
+    const bool already = preference(qirvan::preferences::keyboardEverywhere) == lastKeyboardFile_;
     everywhereButton_->setEnabled(!already);
     everywhereButton_->setToolTip(lastKeyboardFile_);
+}
+
+void ConfigWindow::showKeyboardFileState()
+{
+    const QString &file = session_.keyboardFile();
+    QString text = file.isEmpty() ? QStringLiteral("Clavier : par défaut")
+                                  : QStringLiteral("Clavier : %1").arg(QFileInfo(file).fileName());
+    if (session_.keyboardModified())
+        text += QStringLiteral(" (modifié)");
+    keyboardFileLabel_->setText(
+        keyboardFileLabel_->fontMetrics().elidedText(text, Qt::ElideMiddle, keyboardFileLabel_->width()));
+    keyboardFileLabel_->setToolTip(file.isEmpty() ? text : file);
+    keyboardFileLabel_->setAccessibleName(text);
+}
+
+QMessageBox *ConfigWindow::saveChangesBox()
+{
+    if (saveChangesBox_)
+        return saveChangesBox_;
+    saveChangesBox_ =
+        new QMessageBox(QMessageBox::Question, windowTitle(),
+                        QStringLiteral("Enregistrer les modifications du clavier ?"), QMessageBox::NoButton, this);
+    saveChangesBox_->setObjectName(QStringLiteral("SaveChangesBox"));
+    QPushButton *save = saveChangesBox_->addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
+    save->setObjectName(QStringLiteral("SaveButton"));
+    saveChangesBox_->addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole)
+        ->setObjectName(QStringLiteral("DiscardButton"));
+    QPushButton *cancel = saveChangesBox_->addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    saveChangesBox_->setDefaultButton(save);
+    saveChangesBox_->setEscapeButton(cancel);
+    return saveChangesBox_;
+}
+
+bool ConfigWindow::closeAfterAsking()
+{
+    if (session_.keyboardModified() && !changesDismissed_) {
+        QMessageBox *box = saveChangesBox();
+        box->exec();
+        const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
+        if (role == QMessageBox::RejectRole || !box->clickedButton())
+            return false;
+        if (role == QMessageBox::AcceptRole) {
+            saveKeyboardFile();
+            // Left without a name (or refused, said in its box): the window stays.
+            if (session_.keyboardModified())
+                return false;
+        } else {
+            changesDismissed_ = true;
+        }
+    }
+    hide();
+    return true;
+}
+
+void ConfigWindow::reject()
+{
+    runGuarded([this] { closeAfterAsking(); });
+}
+
+void ConfigWindow::closeEvent(QCloseEvent *event)
+{
+    // Hidden here when the user agrees; the event itself never closes the window twice.
+    event->ignore();
+    runGuarded([this] { closeAfterAsking(); });
 }
 
 void ConfigWindow::useKeyboardEverywhere()
 {
     if (lastKeyboardFile_.isEmpty())
         return;
-    setPreference(preferenceKeys::keyboardEverywhere, lastKeyboardFile_);
+    setPreference(qirvan::preferences::keyboardEverywhere, lastKeyboardFile_);
     everywhereButton_->setEnabled(false);
 }
 

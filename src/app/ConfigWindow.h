@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class KeyTableModel;
+class QMessageBox;
 class Picture;
 class QFileDialog;
 class QFrame;
@@ -27,8 +28,16 @@ class ConfigWindow : public QDialog {
   public:
     explicit ConfigWindow(Session &session, QWidget *parent = nullptr);
 
+    // Hides the window, after asking whether to save a changed keyboard; false when the
+    // user chose to stay (Annuler, or a save dialog left without a name).
+    bool closeAfterAsking();
+
+  public slots:
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private slots:
@@ -46,6 +55,8 @@ class ConfigWindow : public QDialog {
     void buildPanels();
     void buildGrid();
     void keyboardFileUsed(const QString &fileName);
+    void showKeyboardFileState();
+    QMessageBox *saveChangesBox();
     QFileDialog *openDialog();
     QFileDialog *saveDialog();
     // The file name the user chose, or an empty string when the dialog was cancelled.
@@ -71,4 +82,6 @@ class ConfigWindow : public QDialog {
     KeyTableModel *model_ = nullptr;
     bool shownOnce_ = false;
     QString lastKeyboardFile_; // absolute; empty until a file is opened or saved
+    // The user said "Ne pas enregistrer" to the table as it is: not asked again until it changes.
+    bool changesDismissed_ = false;
 };

@@ -446,7 +446,7 @@ void MainWindow::buildOnScreenKeyboard()
     auto *hintSwitch = new QAction(QStringLiteral("Afficher les touches latines"), keyboardPanel_);
     hintSwitch->setObjectName(QStringLiteral("latinKeyHints"));
     hintSwitch->setCheckable(true);
-    hintSwitch->setChecked(preference(preferenceKeys::latinKeyHints, true));
+    hintSwitch->setChecked(preference(qirvan::preferences::latinKeyHints));
     keyboardPanel_->addAction(hintSwitch);
     keyboardPanel_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A key repaints only when its own hint changes.
@@ -464,7 +464,7 @@ void MainWindow::buildOnScreenKeyboard()
         }
     };
     connect(hintSwitch, &QAction::toggled, this, [showHints](bool on) {
-        setPreference(preferenceKeys::latinKeyHints, on);
+        setPreference(qirvan::preferences::latinKeyHints, on);
         showHints();
     });
     connect(&session_, &Session::cellChanged, this, [showHints](int column, int) {
@@ -619,26 +619,26 @@ void MainWindow::buildTextMenu()
     connect(suggestions_, &WordSuggestions::choicesNotKept, notice, [notice](const QString &why) {
         notice->showMessage(QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : %1").arg(why));
     });
-    suggestions_->setEnabled(preference(preferenceKeys::wordSuggestions, true));
+    suggestions_->setEnabled(preference(qirvan::preferences::wordSuggestions));
 
     auto *suggest = new QAction(QStringLiteral("Suggestions de mots"), this);
     suggest->setCheckable(true);
     suggest->setChecked(suggestions_->isEnabled());
     connect(suggest, &QAction::toggled, this, [this](bool on) {
         suggestions_->setEnabled(on);
-        setPreference(preferenceKeys::wordSuggestions, on);
+        setPreference(qirvan::preferences::wordSuggestions, on);
     });
     // Off by default: the letters typed stay as they are until a word is picked.
     auto *spaceTakes = new QAction(QStringLiteral("Espace choisit le premier mot"), this);
     spaceTakes->setObjectName(QStringLiteral("spaceTakesFirstWord"));
     spaceTakes->setCheckable(true);
-    spaceTakes->setChecked(preference(preferenceKeys::spaceTakesFirstWord, false));
+    spaceTakes->setChecked(preference(qirvan::preferences::spaceTakesFirstWord));
     suggestions_->setSpaceTakesFirst(spaceTakes->isChecked());
     suggestionList_->setSpaceTakesFirst(spaceTakes->isChecked());
     connect(spaceTakes, &QAction::toggled, this, [this](bool on) {
         suggestions_->setSpaceTakesFirst(on);
         suggestionList_->setSpaceTakesFirst(on);
-        setPreference(preferenceKeys::spaceTakesFirstWord, on);
+        setPreference(qirvan::preferences::spaceTakesFirstWord, on);
     });
     // The list's foot says it with its key: F2 anywhere in the window, or a click there.
     spaceTakes->setShortcut(QKeySequence(Qt::Key_F2));

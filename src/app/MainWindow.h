@@ -38,6 +38,8 @@ class MainWindow : public QWidget {
     // text. What the translate buttons send.
     QString encodedDisplayedLines() const;
     WordSuggestions *wordSuggestions() const { return suggestions_; }
+    // The text, which the draft keeps from one run to the next.
+    TextArea *textArea() const { return textArea_; }
 
   signals:
     void aboutRequested();

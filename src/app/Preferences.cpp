@@ -5,7 +5,9 @@
 #include "UserFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +21,9 @@ qirvan::PreferencesFile &preferences()
     return file;
 }
 
-void save(const QString &key, std::string_view value)
+void save(std::string_view key, std::string_view value)
 {
-    if (const auto why = preferences().setValue(key.toStdString(), value))
+    if (const auto why = preferences().setValue(key, value))
         std::fprintf(stderr, "Préférences non enregistrées : %s\n", why->c_str());
 }
 
@@ -35,7 +37,7 @@ bool preference(const QString &key, bool byDefault)
 
 void setPreference(const QString &key, bool value)
 {
-    save(key, value ? qirvan::PreferencesFile::on : qirvan::PreferencesFile::off);
+    save(key.toStdString(), value ? qirvan::PreferencesFile::on : qirvan::PreferencesFile::off);
 }
 
 QString preference(const QString &key, const QString &byDefault)
@@ -46,7 +48,27 @@ QString preference(const QString &key, const QString &byDefault)
 
 void setPreference(const QString &key, const QString &value)
 {
-    save(key, value.toStdString());
+    save(key.toStdString(), value.toStdString());
+}
+
+bool preference(const qirvan::preferences::Switch &which)
+{
+    return preferences().value(which);
+}
+
+void setPreference(const qirvan::preferences::Switch &which, bool on)
+{
+    save(which.key, on ? qirvan::PreferencesFile::on : qirvan::PreferencesFile::off);
+}
+
+QString preference(const qirvan::preferences::Text &which)
+{
+    return QString::fromStdString(preferences().value(which));
+}
+
+void setPreference(const qirvan::preferences::Text &which, const QString &value)
+{
+    save(which.key, value.toStdString());
 }
 
 QString learnedWordsFile()
@@ -54,6 +76,12 @@ QString learnedWordsFile()
     const std::string path =
         qirvan::learnedWordsPath(qirvan::userFolders(), QCoreApplication::applicationName().toStdString());
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString draftFile()
+{
+    const QString learned = learnedWordsFile();
+    return learned.isEmpty() ? QString() : QFileInfo(learned).dir().filePath(QStringLiteral("draft.txt"));
 }
 
 void setUpUserFolders()

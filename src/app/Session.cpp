@@ -5,6 +5,7 @@
 #include "KeyboardFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -47,11 +48,14 @@ void Session::setCell(int column, int row, const QString &text)
         return;
     state_.table.setCell(column, row, value);
     emit cellChanged(column, row);
+    setKeyboardFileState(keyboardFile_, true);
 }
 
 void Session::restoreDefaultLayout()
 {
     changeWhole(this, [this] { qirvan::setDefaultLayout(state_.table); });
+    // Against a keyboard file, the built-in layout is a change like any other.
+    setKeyboardFileState(keyboardFile_, !keyboardFile_.isEmpty());
 }
 
 void Session::loadKeyboardFile(const QString &fileName)
@@ -59,7 +63,14 @@ void Session::loadKeyboardFile(const QString &fileName)
     const std::string path = filePath(fileName);
     if (!qirvan::fileExists(path))
         throw qirvan::Error(qirvan::keyboardFileMissingMessage);
-    changeWhole(this, [&] { qirvan::loadKeyboardFile(state_.table, path); });
+    try {
+        changeWhole(this, [&] { qirvan::loadKeyboardFile(state_.table, path); });
+    } catch (...) {
+        // The table holds part of the file now: no longer what it stood for.
+        setKeyboardFileState(keyboardFile_, true);
+        throw;
+    }
+    setKeyboardFileState(QFileInfo(fileName).absoluteFilePath(), false);
 }
 
 void Session::saveKeyboardFile(const QString &fileName)
@@ -68,4 +79,14 @@ void Session::saveKeyboardFile(const QString &fileName)
     if (qirvan::fileExists(path))
         throw qirvan::Error(qirvan::keyboardFileExistsMessage);
     changeWhole(this, [&] { qirvan::saveKeyboardFile(state_.table, path, qirvan::SaveMode::CreateNew); });
+    setKeyboardFileState(QFileInfo(fileName).absoluteFilePath(), false);
+}
+
+void Session::setKeyboardFileState(const QString &file, bool modified)
+{
+    if (file == keyboardFile_ && modified == keyboardModified_)
+        return;
+    keyboardFile_ = file;
+    keyboardModified_ = modified;
+    emit keyboardFileStateChanged();
 }

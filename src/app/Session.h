@@ -34,6 +34,10 @@ class Session : public QObject {
     // Writes the table to a new file; an existing name is refused. Saving cuts long cells
     // in the table itself, so the table says it changed.
     void saveKeyboardFile(const QString &fileName);
+    // The keyboard file the table was last read from or saved to (absolute; empty for
+    // the built-in layout), and whether the table changed since.
+    const QString &keyboardFile() const { return keyboardFile_; }
+    bool keyboardModified() const { return keyboardModified_; }
 
   signals:
     void transliterationChanged(bool on);
@@ -41,7 +45,13 @@ class Session : public QObject {
     void cellChanged(int column, int row);
     // Anything else: counts and any number of cells.
     void keyTableReplaced();
+    // keyboardFile() or keyboardModified() changed.
+    void keyboardFileStateChanged();
 
   private:
+    void setKeyboardFileState(const QString &file, bool modified);
+
     qirvan::TypingState state_;
+    QString keyboardFile_;
+    bool keyboardModified_ = false;
 };

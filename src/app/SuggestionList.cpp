@@ -19,7 +19,8 @@ const QColor highlight(223, 228, 252);
 const QColor hoverTint(240, 242, 253);
 const QColor ink(30, 30, 30);
 const QColor hintInk(120, 120, 120);
-const QString keysHint = QStringLiteral("Tab : choisir \u00B7 \u2191\u2193 : autre mot \u00B7 \u00C9chap : fermer");
+const QString keysHint = QStringLiteral(
+    "Tab : choisir \u00B7 \u2191\u2193 : autre mot \u00B7 \u00C9chap : fermer \u00B7 Alt+\u2193 : corriger un mot");
 const QString spaceSwitch = QStringLiteral("Espace choisit le premier mot");
 const QString switchKey = QStringLiteral("F2");
 

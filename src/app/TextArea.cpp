@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,6 +223,7 @@ QString TextArea::text() const
 
 void TextArea::setText(const QString &text)
 {
+    typedWords_.clear();
     setPlainText(text);
 }
 
@@ -417,6 +419,13 @@ void TextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Down && mods == Qt::AltModifier && reopenWordAtCaret()) {
+        event->accept();
+        return;
+    }
+    // Undone at once, a pick is not learned.
+    if (composer_ && event->matches(QKeySequence::Undo) && document()->revision() == pickRevision_)
+        composer_->takeBackPick();
     if (isReturn && mods != Qt::NoModifier && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
         pressKey(Qt::Key_Return);
         lastTypedEndedWord_ = true;
@@ -542,6 +551,8 @@ void TextArea::followWord()
 {
     wordOpen_ = true;
     wordEnd_ = textCursor().position();
+    wordKeys_ = QString::fromStdU16String(composer_->keys());
+    wordText_ = QString::fromStdU16String(composer_->word());
     emit currentWordChanged(currentWordKeys());
 }
 
@@ -552,7 +563,73 @@ void TextArea::endWord()
     if (!wordOpen_)
         return;
     wordOpen_ = false;
+    caretAfterReopened_ = -1;
+    // Kept only while the letters are still those the keys typed (an undo or a deletion
+    // may have ended the word).
+    const int end = document()->characterCount() - 1;
+    if (!wordKeys_.isEmpty() && wordStart_ < wordEnd_ && wordEnd_ <= end) {
+        QTextCursor range(document());
+        range.setPosition(wordStart_);
+        range.setPosition(wordEnd_, QTextCursor::KeepAnchor);
+        if (range.selectedText() == wordText_)
+            typedWords_.push_back({range, wordKeys_, wordText_});
+    }
+    // A few hundred words back is further than anyone mends; each cursor costs every edit.
+    constexpr std::size_t kept = 300;
+    if (typedWords_.size() > kept)
+        typedWords_.erase(typedWords_.begin(), typedWords_.begin() + std::ptrdiff_t(typedWords_.size() - kept));
+    wordKeys_.clear();
+    wordText_.clear();
     emit currentWordChanged(QString());
+}
+
+QString TextArea::typedKeysOf(int start, int end, const QString &word) const
+{
+    for (auto it = typedWords_.rbegin(); it != typedWords_.rend(); ++it)
+        if (it->range.selectionStart() == start && it->range.selectionEnd() == end && it->text == word &&
+            it->range.selectedText() == word)
+            return it->keys;
+    return {};
+}
+
+bool TextArea::reopenWordAtCaret()
+{
+    if (!composer_ || !composer_->state().transliterating || !composer_->state().suggestions)
+        return false;
+    endWord();
+    const QTextCursor caret = textCursor();
+    const QTextBlock block = caret.block();
+    const QString line = block.text();
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    const int at = caret.positionInBlock();
+    int end = at;
+    const bool touching = (end < line.size() && inWord(line[end])) || (end > 0 && inWord(line[end - 1]));
+    if (!touching) // the word just passed, on the same line
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+    while (end < line.size() && inWord(line[end]))
+        ++end;
+    int start = end;
+    while (start > 0 && inWord(line[start - 1]))
+        --start;
+    if (start == end)
+        return false;
+    const QString word = line.mid(start, end - start);
+    start += block.position();
+    end += block.position();
+    const QString keys = typedKeysOf(start, end, word);
+    if (!composer_->reopen(word.toStdU16String(), keys.toStdU16String()))
+        return false;
+    {
+        const QScopedValueRollback<bool> typing(typingWord_, true);
+        QTextCursor c(document());
+        c.setPosition(end);
+        setTextCursor(c);
+    }
+    wordStart_ = start;
+    caretAfterReopened_ = std::max(0, caret.position() - end);
+    followWord();
+    return true;
 }
 
 QString TextArea::currentWordKeys() const
@@ -579,16 +656,32 @@ void TextArea::replaceCurrentWord(const QString &word, const QString &then)
         endWord();
         return;
     }
+    // Qt tells of the change before the block closes: the word's keys and its caret are
+    // read first.
+    const QString keys = std::exchange(wordKeys_, QString());
+    const int caretAfter = caretAfterReopened_;
+    // A mended word taken with Space where a space follows it already gets no second one.
+    const QString after =
+        caretAfter >= 0 && then == QStringLiteral(" ") && document()->characterAt(wordEnd_) == u' ' ? QString() : then;
     QTextCursor c(document());
     c.setPosition(wordStart_);
     c.setPosition(wordEnd_, QTextCursor::KeepAnchor);
     c.beginEditBlock(); // one undo step: Ctrl+Z brings the letters back
     c.insertText(word);
-    if (then == QStringLiteral("\n"))
+    if (after == QStringLiteral("\n"))
         c.insertBlock();
     else
-        c.insertText(then);
+        c.insertText(after);
     c.endEditBlock();
+    pickRevision_ = document()->revision();
+    if (!keys.isEmpty() && !word.isEmpty()) { // the word as picked, with its keys, for a later mend
+        QTextCursor picked(document());
+        picked.setPosition(wordStart_);
+        picked.setPosition(wordStart_ + int(word.size()), QTextCursor::KeepAnchor);
+        typedWords_.push_back({picked, keys, word});
+    }
+    if (caretAfter > 0) // a mended word: the caret goes back past it
+        c.setPosition(std::min(c.position() + caretAfter, document()->characterCount() - 1));
     setTextCursor(c);
     lastTypedEndedWord_ = !then.isEmpty();
     endWord();

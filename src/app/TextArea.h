@@ -8,7 +8,10 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <QTextCursor>
+
 #include <functional>
+#include <vector>
 
 class QAction;
 
@@ -73,6 +76,12 @@ class TextArea : public QPlainTextEdit {
     // Ends the current word as a space typed now would (with "Espace choisit le premier
     // mot", the highlighted word takes the letters' place), the space itself left out.
     void endWordAsSpace();
+    // Opens the word at the caret (or the one just before it, across spaces) again as the
+    // current word, so that its list shows and a pick replaces it alone: its Latin keys are
+    // the ones that typed it when the text area still knows them, else the word read back
+    // into keys. The caret waits at the word's end; after a pick it goes back where it was.
+    // False when there is no such word, or no keys come of it. Alt+Down does it.
+    bool reopenWordAtCaret();
     // Replaces the selection, or the whole text when nothing is selected, by what the
     // conversion makes of it, as one undoable edit; the result stays selected.
     void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);
@@ -102,6 +111,21 @@ class TextArea : public QPlainTextEdit {
     // The word goes on up to the caret.
     void followWord();
     void endWord();
+    // The Latin keys a word of the text was typed with, if it is still as they typed it.
+    QString typedKeysOf(int start, int end, const QString &word) const;
+
+    // The words typed with their keys, kept while their text stays as it was: a word can
+    // then be opened again from the keys that typed it. The cursors follow the edits.
+    struct TypedWord {
+        QTextCursor range;
+        QString keys;
+        QString text;
+    };
+    std::vector<TypedWord> typedWords_;
+    QString wordKeys_; // the current word's keys and the text they typed, while it goes on
+    QString wordText_;
+    int caretAfterReopened_ = -1; // a reopened word: where the caret was, past the word's end
+    int pickRevision_ = -1;       // the document's revision right after a pick
 
     qirvan::Composer *composer_ = nullptr;
     QList<QAction *> contextActions_;

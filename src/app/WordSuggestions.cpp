@@ -16,28 +16,37 @@
 
 namespace {
 
-std::function<LoadedLexicon()> &lexiconLoader()
-{
-    static std::function<LoadedLexicon()> loader = [] {
+struct Dictionary {
+    std::function<LoadedLexicon()> loader = [] {
         auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
         return LoadedLexicon{std::move(result.lexicon), QString::fromStdString(result.error)};
     };
-    return loader;
+    std::shared_future<LoadedLexicon> loaded;
+};
+
+Dictionary &dictionaryState()
+{
+    static Dictionary dictionary;
+    return dictionary;
 }
 
 // The dictionary does not change while the program runs: it is read once, in a thread
 // of its own, and shared by whoever asks.
 std::shared_future<LoadedLexicon> dictionary()
 {
-    static const std::shared_future<LoadedLexicon> loaded = std::async(std::launch::async, lexiconLoader()).share();
-    return loaded;
+    Dictionary &d = dictionaryState();
+    if (!d.loaded.valid())
+        d.loaded = std::async(std::launch::async, d.loader).share();
+    return d.loaded;
 }
 
 } // namespace
 
-void setLexiconLoader(std::function<LoadedLexicon()> loader)
+std::function<LoadedLexicon()> setLexiconLoader(std::function<LoadedLexicon()> loader)
 {
-    lexiconLoader() = std::move(loader);
+    Dictionary &d = dictionaryState();
+    d.loaded = {};
+    return std::exchange(d.loader, std::move(loader));
 }
 
 WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionList *list, const QString &learnedFile,

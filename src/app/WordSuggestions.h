@@ -20,19 +20,22 @@ class SuggestionList;
 class TextArea;
 
 // Where the words come from: the Arabic dictionary and the word lists, unless a test gives
-// its own. Set it before the first window; the result is read once a process.
+// its own. The result is read once a process, by the first window that needs it; a loader
+// set again is read again by the windows that need words after it. Returns the loader it
+// replaces. Never set while a loading is under way: it waits for it.
 struct LoadedLexicon {
     std::shared_ptr<const qirvan::Lexicon> lexicon; // null when it could not be loaded
     QString error;
 };
-void setLexiconLoader(std::function<LoadedLexicon()> loader);
+std::function<LoadedLexicon()> setLexiconLoader(std::function<LoadedLexicon()> loader);
 
 // The window's front end of the typing engine: the engine says what each key of the text
 // area does, this shows the word's candidates in the list under the word and takes a
 // click, a right click (the word's menu: forget a learned pick). Down and Up (or
 // Shift+Tab) move the highlight, Tab picks, Escape hides the list for this word,
-// Shift+Delete forgets; with "Espace choisit le premier mot", the space (or Return) that
-// ends the word takes the highlighted one. The dictionary is loaded off the window's
+// Shift+Delete forgets; once the highlight moved, or with "Espace choisit le premier mot",
+// the space, Return or sign that ends the word takes the highlighted one; Alt+Down opens
+// a word of the text again. The dictionary is loaded off the window's
 // thread, once a process, when first needed; the words the user picks come first the next
 // time and are kept in a file every program of the user's shares.
 class WordSuggestions : public QObject {

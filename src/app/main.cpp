@@ -19,7 +19,10 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QString::fromUtf8(qirvan::settings::appId));
     Application app;
     app.start();
-    openKeyboardFileArgument(commandLine.keyboardFile,
-                             [&app](const QString &file) { app.session().loadKeyboardFile(file); });
+    if (commandLine.keyboardFile.isEmpty())
+        app.openLastKeyboardFile();
+    else
+        openKeyboardFileArgument(commandLine.keyboardFile,
+                                 [&app](const QString &file) { app.session().loadKeyboardFile(file); });
     return GuardedApplication::exec();
 }

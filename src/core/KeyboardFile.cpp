@@ -2,16 +2,11 @@
 #include "KeyboardFile.h"
 
 #include "Error.h"
-#include "PosixFiles.h"
-
 #include "Utf8.h"
-#include <filesystem>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,11 +21,22 @@ constexpr char ctrlZ = 0x1A; // the old end-of-file mark: nothing after it is re
 const char *const badNumberMessage = "Saisie numérique incorrecte";
 const char *const tooLargeMessage = "Fichier clavier trop grand : plus de 1000000 cases";
 
+// Why the file cannot be read, as the user reads it.
+[[noreturn]] void throwReadError(const InputFile &file, const std::string &path)
+{
+    if (file.status() == InputFile::Status::TooBig)
+        throw Error(keyboardFileTooBigMessage);
+    throw Error(describeFileError(file.error(), path));
+}
+
 // Bytes from a file or from memory. Ctrl-Z and the end of the data both end it, for good.
 class ByteSource {
   public:
     explicit ByteSource(std::string_view bytes) : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
-    explicit ByteSource(InputFile &file) : file_(&file), buffer_(bufferSize) {}
+    ByteSource(InputFile &file, const std::string &path) : file_(&file), path_(&path), buffer_(bufferSize) {}
+
+    // The number of the line being read, from 1.
+    int line() const { return line_; }
 
     // Drops one UTF-8 byte-order mark at the very start, as Notepad writes it.
     void skipByteOrderMark()
@@ -57,6 +63,8 @@ class ByteSource {
         const int b = peek();
         if (b != endOfFile)
             ++pos_;
+        if (b == '\n')
+            ++line_;
         return b;
     }
 
@@ -73,6 +81,7 @@ class ByteSource {
                 if (c == '\n') {
                     line.append(start, p);
                     pos_ = p + 1;
+                    ++line_;
                     return;
                 }
                 if (c == '\r') {
@@ -98,6 +107,8 @@ class ByteSource {
             return false;
         }
         const std::size_t n = file_->read(buffer_.data(), buffer_.size());
+        if (file_->status() != InputFile::Status::Open)
+            throwReadError(*file_, *path_);
         if (n == 0) {
             ended_ = true;
             return false;
@@ -110,7 +121,9 @@ class ByteSource {
     const char *pos_ = nullptr;
     const char *end_ = nullptr;
     bool ended_ = false;
+    int line_ = 1;
     InputFile *file_ = nullptr;
+    const std::string *path_ = nullptr;
     std::vector<char> buffer_;
 };
 
@@ -201,37 +214,25 @@ void readTable(KeyTable &table, ByteSource &src)
     if (static_cast<int64_t>(std::max(columns, 1)) * std::max(rows, 1) > maxKeyboardFileCells) {
         throw Error(tooLargeMessage);
     }
-    table.setColumnCount(columns);
-    table.setRowCount(rows);
+    // The cells go to a copy, which replaces the table only once every one was read: a
+    // refused file changes nothing. The cells outside the counts come with the copy.
+    KeyTable read = table;
+    read.setColumnCount(columns);
+    read.setRowCount(rows);
 
     std::string line;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        for (int r = 0; r < table.rowCount(); ++r) {
+    for (int c = 0; c < read.columnCount(); ++c) {
+        for (int r = 0; r < read.rowCount(); ++r) {
+            const int number = src.line();
             src.readLine(line);
-            table.setCell(c, r, decodeUtf8(line));
+            const auto cell = decodeValidUtf8(line);
+            if (!cell)
+                throw Error("Fichier clavier refusé : la ligne " + std::to_string(number) +
+                            " n'est pas du texte UTF-8 valide");
+            read.setCell(c, r, *cell);
         }
     }
-}
-
-// Cuts and encodes the table, handing full buffers to the sink as it goes.
-void writeTable(KeyTable &table, const std::function<void(std::string &)> &flush)
-{
-    std::string out;
-    out.reserve(bufferSize + 64);
-    out += std::to_string(table.columnCount()) + "\r\n";
-    out += std::to_string(table.rowCount()) + "\r\n";
-    for (int c = 0; c < table.columnCount(); ++c) {
-        for (int r = 0; r < table.rowCount(); ++r) {
-            const std::u16string_view cell = table.cell(c, r);
-            if (const size_t keep = firstCharacter(cell).size(); keep < cell.size())
-                table.setCell(c, r, cell.substr(0, keep));
-            appendUtf8(out, table.cell(c, r));
-            out += "\r\n";
-            if (out.size() >= bufferSize)
-                flush(out);
-        }
-    }
-    flush(out);
+    table = std::move(read);
 }
 
 } // namespace
@@ -242,29 +243,40 @@ void readKeyboardFile(KeyTable &table, std::string_view bytes)
     readTable(table, src);
 }
 
+// Cuts each cell to its first character, in the table itself, and encodes the table.
 std::string writeKeyboardFile(KeyTable &table)
 {
-    std::string all;
-    writeTable(table, [&all](std::string &chunk) {
-        all += chunk;
-        chunk.clear();
-    });
-    return all;
+    std::string out = std::to_string(table.columnCount()) + "\r\n" + std::to_string(table.rowCount()) + "\r\n";
+    for (int c = 0; c < table.columnCount(); ++c) {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const std::u16string_view cell = table.cell(c, r);
+            if (const size_t keep = firstCharacter(cell).size(); keep < cell.size())
+                table.setCell(c, r, cell.substr(0, keep));
+            appendUtf8(out, table.cell(c, r));
+            out += "\r\n";
+        }
+    }
+    return out;
 }
 
 void loadKeyboardFile(KeyTable &table, const std::string &path)
 {
-    if (std::error_code ignored; std::filesystem::is_directory(path, ignored))
-        throw Error(keyboardFileMissingMessage); // a folder is no keyboard file, as the window says
-    InputFile file(path);
-    ByteSource src(file);
+    InputFile file(path, maxKeyboardFileBytes);
+    if (file.status() != InputFile::Status::Open)
+        throwReadError(file, path);
+    ByteSource src(file, path);
     readTable(table, src);
-    file.close();
 }
 
 void saveKeyboardFile(KeyTable &table, const std::string &path, SaveMode mode)
 {
-    saveFileAtomically(path, mode, [&table](const ChunkSink &sink) { writeTable(table, sink); });
+    const int error = writeFileAtomically(path, [&table] { return writeKeyboardFile(table); }, {.mode = mode});
+    if (error == EEXIST)
+        throw Error(keyboardFileExistsMessage);
+    if (error == ENOSPC || error == EDQUOT)
+        throw Error(keyboardFileDiskFullMessage);
+    if (error)
+        throw Error(describeFileError(error, path));
 }
 
 } // namespace qirvan

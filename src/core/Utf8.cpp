@@ -18,9 +18,12 @@ void appendUtf16(std::u16string &out, char32_t cp)
 
 } // namespace
 
+namespace {
+
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD, as the
-// Unicode standard recommends; overlong forms and surrogates are ill-formed.
-std::u16string decodeUtf8(std::string_view s)
+// Unicode standard recommends (overlong forms and surrogates are ill-formed), or, when
+// strict, stops the decoding with false.
+bool decodeInto(std::u16string &out, std::string_view s, bool strict)
 {
     // One UTF-16 unit per lead byte, two for a four-byte lead: the text's own size for
     // well-formed input, so a loaded cell carries no spare room.
@@ -30,7 +33,6 @@ std::u16string decodeUtf8(std::string_view s)
         units += (b & 0xC0) != 0x80;
         units += b >= 0xF0;
     }
-    std::u16string out;
     out.reserve(units);
     size_t i = 0;
     while (i < s.size()) {
@@ -61,6 +63,8 @@ std::u16string decodeUtf8(std::string_view s)
             else if (b0 == 0xF4)
                 hi = 0x8F;
         } else {
+            if (strict)
+                return false;
             out.push_back(u'\uFFFD');
             ++i;
             continue;
@@ -75,6 +79,8 @@ std::u16string decodeUtf8(std::string_view s)
             cp = (cp << 6) | (b & 0x3F);
         }
         if (k <= need) {
+            if (strict)
+                return false;
             out.push_back(u'\uFFFD');
             i += k;
             continue;
@@ -82,7 +88,32 @@ std::u16string decodeUtf8(std::string_view s)
         appendUtf16(out, cp);
         i += need + 1;
     }
+    return true;
+}
+
+} // namespace
+
+std::u16string decodeUtf8(std::string_view s)
+{
+    std::u16string out;
+    decodeInto(out, s, false);
     return out;
+}
+
+std::optional<std::u16string> decodeValidUtf8(std::string_view s)
+{
+    std::u16string out;
+    if (!decodeInto(out, s, true))
+        return std::nullopt;
+    return out;
+}
+
+std::string_view trimmed(std::string_view s, std::string_view blanks)
+{
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 bool isHighSurrogate(char16_t u)

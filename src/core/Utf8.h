@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,13 @@ int hexDigitValue(char c);
 // UTF-8 to UTF-16. Each maximal ill-formed subsequence becomes one U+FFFD.
 std::u16string decodeUtf8(std::string_view s);
 
+// UTF-8 to UTF-16, or nothing when any byte of it is not well-formed UTF-8.
+std::optional<std::u16string> decodeValidUtf8(std::string_view s);
+
 // UTF-16 to UTF-8, appended to out; an unpaired surrogate is written as U+FFFD.
 void appendUtf8(std::string &out, std::u16string_view s);
+
+// The text without the blanks at either end (spaces and tabs, unless told others).
+std::string_view trimmed(std::string_view s, std::string_view blanks = " \t");
 
 } // namespace qirvan

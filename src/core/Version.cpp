@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Version.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 
 namespace qirvan {
 
 namespace {
-
-constexpr bool isSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimSpaces(std::string_view s)
-{
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -49,7 +37,7 @@ std::string readValue(std::string_view &s)
         return value;
     }
     const std::size_t end = s.find(';');
-    value = std::string(trimSpaces(s.substr(0, end)));
+    value = std::string(trimmed(s.substr(0, end)));
     s.remove_prefix(end == std::string_view::npos ? s.size() : end);
     return value;
 }
@@ -77,13 +65,13 @@ std::optional<std::string> contentTypeCharset(std::string_view contentType)
     std::size_t semicolon = contentType.find(';');
     std::string_view rest = contentType;
     while (semicolon != std::string_view::npos) {
-        rest = trimSpaces(rest.substr(semicolon + 1));
+        rest = trimmed(rest.substr(semicolon + 1));
         const std::size_t equals = rest.find('=');
         semicolon = rest.find(';');
         if (equals == std::string_view::npos || equals > semicolon)
             continue; // a parameter without a value
-        const std::string_view name = trimSpaces(rest.substr(0, equals));
-        rest = trimSpaces(rest.substr(equals + 1));
+        const std::string_view name = trimmed(rest.substr(0, equals));
+        rest = trimmed(rest.substr(equals + 1));
         std::string value = readValue(rest);
         if (equalsIgnoringAsciiCase(name, "charset"))
             return value;

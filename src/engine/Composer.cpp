@@ -4,6 +4,7 @@
 #include "ArabiziText.h"
 #include "LastLetterRule.h"
 #include "LearnedWordsFile.h"
+#include "Sentences.h"
 #include "Typing.h"
 
 #include <algorithm>
@@ -24,6 +25,27 @@ bool isWordKey(char16_t c)
 bool startsWord(char16_t c)
 {
     return isWordKey(c) && c != u'\'';
+}
+
+// The signs that end a sentence or a clause: typed after a word they end it as the space
+// does.
+bool endsWordAsSpace(char16_t c)
+{
+    switch (c) {
+    case u' ':
+    case u',':
+    case u'.':
+    case u'?':
+    case u'!':
+    case u';':
+    case u':':
+    case u'\u060C': // ،
+    case u'\u061B': // ؛
+    case u'\u061F': // ؟
+        return true;
+    default:
+        return false;
+    }
 }
 
 void changeLastLetterOf(std::u16string &text)
@@ -56,8 +78,41 @@ void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
     candidatesFor_.clear(); // look again with the words
 }
 
+void Composer::setSentenceModel(std::shared_ptr<const SentenceModel> model)
+{
+    sentences_ = std::move(model);
+    candidatesFor_.clear();
+}
+
+void Composer::setDialect(Dialect dialect)
+{
+    dialect_ = dialect;
+    candidatesFor_.clear();
+}
+
+void Composer::setWordsBefore(std::vector<std::u16string> words)
+{
+    wordsBefore_ = std::move(words);
+    candidatesFor_.clear();
+}
+
+void Composer::remember(std::u16string word)
+{
+    // A few words are all the ranking reads.
+    constexpr std::size_t kept = 8;
+    if (word.empty())
+        return;
+    if (wordsBefore_.size() >= kept)
+        wordsBefore_.erase(wordsBefore_.begin());
+    wordsBefore_.push_back(std::move(word));
+}
+
 Composer::Action Composer::press(const KeyPress &key, const KeyContext &context)
 {
+    // A key that types or acts on a word comes after the pick: undoing then undoes that key.
+    // A modifier, a shortcut or a caret move leave the pick the last thing done.
+    if (!key.shortcut && key.named != KeyPress::Named::Other)
+        lastPick_.reset();
     if (key.shortcut || !state_.transliterating)
         return notForTheWord();
     if (key.named != KeyPress::Named::None)
@@ -92,9 +147,10 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
 
     const std::u16string text = typed.action == TypedKeyAction::Insert ? typed.text : std::u16string(1, c);
     if (composing()) {
-        if (c == u' ')
-            if (auto taken = takeHighlighted(u" "))
+        if (endsWordAsSpace(c))
+            if (auto taken = takeHighlighted(text))
                 return *taken;
+        remember(word_);
         clearWord();
         return {Action::Kind::EndWord, {}, text};
     }
@@ -121,6 +177,7 @@ Composer::Action Composer::namedKey(const KeyPress &key)
         if (listShown()) {
             const std::size_t n = candidates_.size();
             highlighted_ = key.named == Named::Down ? (highlighted_ + 1) % n : (highlighted_ + n - 1) % n;
+            moved_ = true;
             return {Action::Kind::Handled, {}, {}};
         }
         break;
@@ -179,12 +236,15 @@ Composer::Action Composer::notForTheWord()
 
 std::optional<Composer::Action> Composer::takeHighlighted(std::u16string then)
 {
-    if (!state_.spaceTakesFirst || dismissed_)
+    if ((!state_.spaceTakesFirst && !moved_) || dismissed_)
         return std::nullopt;
     ensureCandidates();
     if (!listShown())
         return std::nullopt;
     Action taken{Action::Kind::ReplaceWord, candidates_[highlighted_], std::move(then)};
+    if (moved_) // chosen, as with Tab
+        learn(taken.text);
+    remember(taken.text);
     clearWord();
     return taken;
 }
@@ -194,10 +254,30 @@ Composer::Action Composer::pick(std::size_t index)
     if (!composing() || index >= candidates_.size())
         return {Action::Kind::Handled, {}, {}};
     const std::u16string word = candidates_[index];
-    if (auto error = learned_->learn(keys_, word))
-        saveError_ = std::move(error);
+    learn(word);
+    remember(word);
     clearWord();
     return {Action::Kind::ReplaceWord, word, {}};
+}
+
+void Composer::learn(const std::u16string &word)
+{
+    const auto picks = learned_->words().picks(keys_);
+    lastPick_ = Pick{keys_, word, std::find(picks.begin(), picks.end(), word) != picks.end()};
+    // An input method writes the pick once the word is in: the commit never waits for the disk.
+    if (savePicksLater_)
+        learned_->learnLater(keys_, word);
+    else if (auto error = learned_->learn(keys_, word))
+        saveError_ = std::move(error);
+}
+
+void Composer::takeBackPick()
+{
+    const auto pick = std::exchange(lastPick_, std::nullopt);
+    if (!pick || pick->wasLearned) // learned before: it keeps its place
+        return;
+    if (auto error = learned_->forget(pick->keys, pick->word))
+        saveError_ = std::move(error);
 }
 
 void Composer::forget(std::size_t index)
@@ -223,6 +303,65 @@ void Composer::endWord()
     clearWord();
 }
 
+bool Composer::reopen(std::u16string_view word, std::u16string_view keys)
+{
+    clearWord();
+    keys_ = keys.empty() ? keysTyping(word) : std::u16string(keys);
+    if (keys_.empty() || !startsWord(keys_.front())) {
+        clearWord();
+        return false;
+    }
+    word_ = word;
+    return true;
+}
+
+std::u16string Composer::keysTyping(std::u16string_view text) const
+{
+    // The keys a writer of Latin-letter Arabic would try first: lowercase letters, then the
+    // digits that stand for letters, then capitals (a capital first favours names).
+    static constexpr std::u16string_view preferred = u"abdfhjklmnqrstwyz3725SDTZ986Acegiopuvx14BCEFGHIJKLMNOPQRUVWXY";
+    auto keyFor = [&](char16_t letter) -> char16_t {
+        for (const char16_t key : preferred) {
+            const TypedKey typed = typedKey(state_.table, true, key);
+            if (typed.action == TypedKeyAction::Insert && typed.text == std::u16string_view(&letter, 1))
+                return key;
+        }
+        return 0;
+    };
+    std::u16string keys;
+    for (const char16_t c : text) {
+        if (isWordKey(c) && c != u'\'') { // Latin letters and digits type themselves back
+            keys += c;
+            continue;
+        }
+        if (const char16_t key = keyFor(c)) {
+            keys += key;
+            continue;
+        }
+        // A relative: the letter whose apostrophes lead to it (ت ' gives ث, ت '' gives ة).
+        for (const char16_t key : preferred) {
+            const TypedKey typed = typedKey(state_.table, true, key);
+            if (typed.action != TypedKeyAction::Insert || typed.text.size() != 1)
+                continue;
+            std::u16string letter = typed.text;
+            std::u16string apostrophes;
+            for (int step = 0; step < 3 && letter != std::u16string_view(&c, 1); ++step) {
+                const auto next = lastLetterReplacement(letter.back());
+                if (!next || next->size() != 1)
+                    break;
+                letter = *next;
+                apostrophes += u'\'';
+            }
+            if (letter == std::u16string_view(&c, 1)) {
+                keys += key;
+                keys += apostrophes;
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
 void Composer::refresh()
 {
     // The same word keeps its highlight where it can; a new one starts at the top.
@@ -231,12 +370,19 @@ void Composer::refresh()
     candidates_.clear();
     highlighted_ = 0;
     candidatesFor_ = keys_;
+    const bool moved = std::exchange(moved_, false);
     if (!composing() || !lexicon_ || !state_.suggestions || !state_.transliterating || dismissed_)
         return;
     learned_->refresh(); // another program may have learned since
-    candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
-    if (sameWord && highlighted < candidates_.size())
+    if (sentences_)
+        candidates_ = suggestInContext(state_.table, keys_, *lexicon_, &learned_->words(), sentences_.get(),
+                                       WordContext{wordsBefore_, dialect_});
+    else
+        candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+    if (sameWord && highlighted < candidates_.size()) {
         highlighted_ = highlighted;
+        moved_ = moved;
+    }
 }
 
 void Composer::ensureCandidates()
@@ -259,6 +405,7 @@ void Composer::retypeWord()
     candidates_.clear();
     candidatesFor_.clear();
     highlighted_ = 0;
+    moved_ = false;
     if (keys_.empty())
         clearWord();
 }
@@ -271,6 +418,7 @@ void Composer::clearWord()
     candidatesFor_.clear();
     highlighted_ = 0;
     dismissed_ = false;
+    moved_ = false;
 }
 
 std::u16string Composer::convertText(std::u16string_view text) const
@@ -278,7 +426,19 @@ std::u16string Composer::convertText(std::u16string_view text) const
     if (!lexicon_)
         return std::u16string(text);
     learned_->refresh();
+    if (sentences_)
+        return convertSentences(state_.table, text, *lexicon_, &learned_->words(), sentences_.get(), dialect_);
     return convertArabiziText(state_.table, text, *lexicon_, &learned_->words());
+}
+
+std::optional<std::string> Composer::savePicks()
+{
+    return learned_->saveUnsaved();
+}
+
+bool Composer::hasUnsavedPicks() const
+{
+    return learned_->hasUnsaved();
 }
 
 std::optional<std::string> Composer::takeSaveError()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ArabiziWords.h"
 #include "KeyTable.h"
+#include "Lexicon.h"
+#include "SentenceModel.h"
 
 #include <cstddef>
 #include <memory>
@@ -99,6 +100,17 @@ class Composer {
     void setLexicon(std::shared_ptr<const Lexicon> lexicon);
     bool hasLexicon() const { return lexicon_ != nullptr; }
 
+    // Reading the words around: with a model, the candidates are ranked by the words
+    // before the word and the dialect (the setting, or what those words say), and the keys
+    // as typed are always among them (first when they are rather English or French).
+    // Without one, the candidates are the words alone, as before.
+    void setSentenceModel(std::shared_ptr<const SentenceModel> model);
+    void setDialect(Dialect dialect);
+    // The words before the caret, as the front end reads them from its text (the closest
+    // last). Until it tells, the composer remembers the words it ended itself.
+    void setWordsBefore(std::vector<std::u16string> words);
+    const std::vector<std::u16string> &wordsBefore() const { return wordsBefore_; }
+
     Action press(const KeyPress &key, const KeyContext &context = {});
     // Takes candidate `index` for the word (a click, or Tab on the highlighted one).
     Action pick(std::size_t index);
@@ -107,6 +119,18 @@ class Composer {
     // The word ends where it is (the caret moved, a click, focus left). Preedit: the front end
     // commits word() first if it wants it kept.
     void endWord();
+    // Opens again a word already in the text, to mend it: `word` is what the text holds,
+    // `keys` the Latin keys that typed it, or "" to read them back from the word with the
+    // table. Its list then shows as for a word being typed; a pick replaces the word (the
+    // front end knows where it is). False, and no word open, when no keys come of it.
+    bool reopen(std::u16string_view word, std::u16string_view keys = {});
+    // The Latin keys that type `text` with the table: for each character the key that gives
+    // it, or the one that gives its relative followed by apostrophes; Latin letters and
+    // digits stay; what no key types is left out.
+    std::u16string keysTyping(std::u16string_view text) const;
+    // The last pick was undone before any key that types or acts on a word: it is not
+    // learned after all. The front end says when the undo takes back the pick itself.
+    void takeBackPick();
 
     // Looks the candidates up for the word as it is now. Cheap enough after every key; the
     // window calls it once the key is shown.
@@ -126,31 +150,52 @@ class Composer {
 
     // Why the last pick or forget could not be kept on disk (in French); reading clears it.
     std::optional<std::string> takeSaveError();
+    // Picks are then written by savePicks() instead of with the pick, so that an input
+    // method commits the word before it touches the disk.
+    void setSavePicksLater(bool later) { savePicksLater_ = later; }
+    // Writes the picks not yet on the disk; returns why they could not be.
+    std::optional<std::string> savePicks();
+    bool hasUnsavedPicks() const;
 
   private:
     Action typeCharacter(char16_t c, const KeyContext &context);
     Action namedKey(const KeyPress &key);
     // The key is not the word's: Inline lets it through, Preedit commits the word first.
     Action notForTheWord();
-    // Space or Return ending a word: with "Espace choisit le premier mot" the highlighted
-    // candidate takes the letters' place.
+    // Space, Return or a sign ending a word: the highlighted candidate takes the letters'
+    // place when the user moved the highlight (learned, as a pick), or with "Espace choisit
+    // le premier mot".
     std::optional<Action> takeHighlighted(std::u16string then);
+    void learn(const std::u16string &word);
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();
     void clearWord();
+    // A word that went into the text, for the next word's context.
+    void remember(std::u16string word);
 
     const TypingState &state_;
     Style style_;
     std::unique_ptr<LearnedWordsFile> learned_;
     std::shared_ptr<const Lexicon> lexicon_;
+    std::shared_ptr<const SentenceModel> sentences_;
+    Dialect dialect_ = Dialect::Automatic;
+    std::vector<std::u16string> wordsBefore_;
     std::u16string keys_;
     std::u16string word_;
     std::vector<std::u16string> candidates_;
     std::u16string candidatesFor_; // the keys the candidates were looked up for
     std::size_t highlighted_ = 0;
     bool dismissed_ = false; // Escape: no list until the word ends
+    bool moved_ = false;     // the user moved the highlight in this list
+    // The last pick learned, until the next key: undone at once, it is taken back.
+    struct Pick {
+        std::u16string keys, word;
+        bool wasLearned = false;
+    };
+    std::optional<Pick> lastPick_;
     std::optional<std::string> saveError_;
+    bool savePicksLater_ = false;
 };
 
 } // namespace qirvan

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LearnedWordsFile.h"
 
-#include <cerrno>
-#include <cstdio>
-
 namespace qirvan {
 
 namespace {
@@ -11,15 +8,9 @@ namespace {
 // So many changes wait for a disk that has room again; the oldest go first.
 constexpr std::size_t maxUnsaved = 1000;
 
-bool usable(const FileRead &read)
+bool isOurs(std::string_view bytes)
 {
-    return read.status != FileRead::Status::TooBig && (read.status != FileRead::Status::Read || read.bytes.empty() ||
-                                                       LearnedWords::isLearnedWordsFile(read.bytes));
-}
-
-LearnedWords wordsOf(const FileRead &read)
-{
-    return read.status == FileRead::Status::Read ? LearnedWords::parse(read.bytes) : LearnedWords{};
+    return bytes.empty() || LearnedWords::isLearnedWordsFile(bytes);
 }
 
 } // namespace
@@ -33,7 +24,7 @@ void LearnedWordsFile::Change::applyTo(LearnedWords &words) const
 }
 
 LearnedWordsFile::LearnedWordsFile(std::string path, WriteCalls calls)
-    : path_(std::move(path)), calls_(std::move(calls))
+    : file_(path, path + ".lock", maxBytes, "mots appris", std::move(calls))
 {
     refresh();
 }
@@ -47,12 +38,12 @@ LearnedWords LearnedWordsFile::withUnsaved(LearnedWords words) const
 
 bool LearnedWordsFile::refresh()
 {
-    if (path_.empty() || stampOf(path_) == stamp_)
+    const auto read = file_.readIfChanged();
+    if (!read)
         return false;
-    const FileRead read = readSharedFile(path_, maxBytes);
     // A file that cannot be used reads as no words; it is set aside at the next pick.
-    words_ = withUnsaved(usable(read) ? wordsOf(read) : LearnedWords{});
-    stamp_ = read.stamp;
+    const bool usable = read->status == FileRead::Status::Open && isOurs(read->bytes);
+    words_ = withUnsaved(usable ? LearnedWords::parse(read->bytes) : LearnedWords{});
     return true;
 }
 
@@ -66,6 +57,24 @@ std::optional<std::string> LearnedWordsFile::forget(std::u16string_view keys, st
     return make({false, std::u16string(keys), std::u16string(word)});
 }
 
+void LearnedWordsFile::learnLater(std::u16string_view keys, std::u16string_view word)
+{
+    Change change{true, std::u16string(keys), std::u16string(word)};
+    change.applyTo(words_);
+    if (!file_.path().empty())
+        remember(std::move(change));
+}
+
+std::optional<std::string> LearnedWordsFile::saveUnsaved()
+{
+    if (unsaved_.empty())
+        return std::nullopt;
+    // The last change made again on the file as it is now brings every earlier one with it.
+    Change last = std::move(unsaved_.back());
+    unsaved_.pop_back();
+    return make(std::move(last));
+}
+
 void LearnedWordsFile::remember(Change change)
 {
     unsaved_.push_back(std::move(change));
@@ -75,34 +84,23 @@ void LearnedWordsFile::remember(Change change)
 
 std::optional<std::string> LearnedWordsFile::make(Change change)
 {
-    const auto keepForLater = [&](std::string why) {
-        change.applyTo(words_);
-        remember(std::move(change));
-        return why;
-    };
-    if (path_.empty()) {
+    if (file_.path().empty()) {
         change.applyTo(words_);
         return std::nullopt;
     }
-    const FileLock lock(path_ + ".lock", std::chrono::seconds(2));
-    if (lock.busy())
-        return keepForLater("le fichier est verrouillé par un autre programme");
     // The change is made on the file as it is now, with every other program's picks.
-    const FileRead read = readSharedFile(path_, maxBytes);
-    if (read.status == FileRead::Status::Failed)
-        return keepForLater(describeFileError(read.error));
-    if (read.status == FileRead::Status::NotRegular)
-        return keepForLater(read.folder ? describeFileError(EISDIR) : "ce n'est pas un fichier ordinaire");
-    if (!usable(read)) {
-        const auto aside = setAside(path_, read.status == FileRead::Status::TooBig ? "trop-gros" : "illisible");
-        std::fprintf(stderr, "qirvan : mots appris illisibles dans %s : %s\n", path_.c_str(),
-                     aside ? ("mis de côté sous " + *aside).c_str() : "remplacés");
-    }
-    LearnedWords words = withUnsaved(usable(read) ? wordsOf(read) : LearnedWords{});
-    change.applyTo(words);
-    words_ = std::move(words);
-    const auto error = replaceFile(path_, words_.serialize(maxBytes), calls_);
-    stamp_ = stampOf(path_);
+    std::optional<LearnedWords> made;
+    const auto error = file_.update([&](std::string_view now) -> std::optional<std::string> {
+        if (!isOurs(now))
+            return std::nullopt;
+        made = withUnsaved(LearnedWords::parse(now));
+        change.applyTo(*made);
+        return made->serialize(maxBytes);
+    });
+    if (made)
+        words_ = std::move(*made);
+    else
+        change.applyTo(words_);
     if (error) {
         remember(std::move(change));
         return error;

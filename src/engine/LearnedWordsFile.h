@@ -28,7 +28,7 @@ class LearnedWordsFile {
     explicit LearnedWordsFile(std::string path, WriteCalls calls = {});
 
     const LearnedWords &words() const { return words_; }
-    const std::string &path() const { return path_; }
+    const std::string &path() const { return file_.path(); }
 
     // Re-reads the file when another program has changed it; a stat when none did.
     // True when it was re-read.
@@ -38,6 +38,13 @@ class LearnedWordsFile {
     // keys). Returns why the file could not be written, in French; nothing when it was.
     std::optional<std::string> learn(std::u16string_view keys, std::u16string_view word);
     std::optional<std::string> forget(std::u16string_view keys, std::u16string_view word);
+    // A pick kept in memory now and written by saveUnsaved(), for a front end that puts
+    // the word in before it touches the disk.
+    void learnLater(std::u16string_view keys, std::u16string_view word);
+    // Writes the changes not yet on the disk (kept for later, or refused before): when a
+    // context closes, or the program ends. Returns why they could not be written.
+    std::optional<std::string> saveUnsaved();
+    bool hasUnsaved() const { return !unsaved_.empty(); }
 
   private:
     struct Change {
@@ -49,10 +56,8 @@ class LearnedWordsFile {
     void remember(Change change);
     LearnedWords withUnsaved(LearnedWords words) const;
 
-    std::string path_;
-    WriteCalls calls_;
+    SharedFile file_;
     LearnedWords words_;
-    FileStamp stamp_;
     std::vector<Change> unsaved_; // made in this run, not yet on the disk
 };
 

@@ -3,10 +3,9 @@
 
 #include "Utf8.h"
 
+#include <glib.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <unordered_map>
 
 namespace qirvan {
 
@@ -18,15 +17,6 @@ constexpr char lowerHexDigits[] = "0123456789abcdef";
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -335,21 +325,6 @@ bool standsAlone(std::string_view raw)
     return !inQuotes;
 }
 
-PreferencesFile::Section &sectionNamed(std::vector<PreferencesFile::Section> &sections, std::string_view name,
-                                       std::string_view rawName)
-{
-    const auto it =
-        std::find_if(sections.begin(), sections.end(), [&](const auto &section) { return section.name == name; });
-    if (it != sections.end())
-        return *it;
-    return sections.emplace_back(PreferencesFile::Section{std::string(name), std::string(rawName), {}});
-}
-
-std::string joinKey(std::string_view section, std::string_view name)
-{
-    return section.empty() ? std::string(name) : std::string(section) + "/" + std::string(name);
-}
-
 // "a//b/" is "a/b", as the former settings read a key: no empty group, no slash at an end.
 std::string normalizedKey(std::string_view key)
 {
@@ -362,12 +337,6 @@ std::string normalizedKey(std::string_view key)
     return out;
 }
 
-// The key's name within its group, as it is written under the group's heading.
-std::string_view nameIn(std::string_view section, std::string_view key)
-{
-    return section.empty() ? key : key.substr(std::min(key.size(), section.size() + 1));
-}
-
 // Not "qirvan.ini.lock": the former settings kept a lock file of that name, held another
 // way, and would take ours for a stale one of theirs.
 std::string lockPath(const std::string &path)
@@ -375,102 +344,164 @@ std::string lockPath(const std::string &path)
     return path + ".flock";
 }
 
-void printSetAside(const std::string &path, const FileStamp &stamp, const std::optional<std::string> &aside)
+std::string_view trimmedSpaces(std::string_view s)
 {
-    std::fprintf(stderr, "qirvan : préférences trop grandes (%lld octets) dans %s : %s, réglages par défaut\n",
-                 static_cast<long long>(stamp.size), path.c_str(),
-                 aside ? ("mises de côté sous " + *aside).c_str() : "ignorées");
+    return trimmed(s, " \t\n\r\f\v");
 }
 
-} // namespace
+// Whether a value as written can go to the key file as it is: on a line of its own (see
+// standsAlone), and with no control character that the key file would cut it at.
+bool keptAsWritten(std::string_view raw)
+{
+    return standsAlone(raw) && std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\0'; });
+}
 
-std::vector<PreferencesFile::Section> PreferencesFile::parse(std::string_view bytes)
+// A key "group/name" as the file writes it: the group's heading and the name under it.
+struct WrittenKey {
+    std::string group, name;
+};
+
+std::optional<WrittenKey> writtenKey(std::string_view givenKey)
+{
+    const std::string key = normalizedKey(givenKey);
+    if (key.empty())
+        return std::nullopt;
+    // "group/name" goes under [group]; a key with no group under [General].
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos)
+        return WrittenKey{writtenSectionName(""), escapedKey(key)};
+    return WrittenKey{writtenSectionName(key.substr(0, slash)), escapedKey(key.substr(slash + 1))};
+}
+
+// The group a heading names, decoded: "" for the keys outside any group.
+std::string groupNamed(std::string_view heading)
+{
+    if (equalsIgnoringCase(heading, "general"))
+        return {};
+    if (equalsIgnoringCase(heading, "%general"))
+        return std::string(heading.substr(1));
+    return normalizedKey(unescapedKey(heading));
+}
+
+// The file in the one form the key file reads, every name in the one form the former
+// settings wrote it in: their own looser syntax (comments after ';', values over several
+// lines, keys before any group, names escaped another way, lines of nothing) is read as
+// they read it.
+std::string tidied(std::string_view bytes)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    std::vector<Section> sections;
-    // Indexes, so that a file of thousands of lines costs no more than its reading.
-    std::unordered_map<std::string, std::size_t> sectionAt;
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> entryAt;
-    // Names and keys are written back in their one form (as the former settings did), and
-    // values as they were unless that would change what they read.
-    const auto enter = [&](std::string name) {
-        const auto [it, added] = sectionAt.try_emplace(name, sections.size());
-        if (added)
-            sections.push_back({name, writtenSectionName(name), {}});
-        return it->second;
+    std::string out, heading;
+    const auto enter = [&](const std::string &written) {
+        if (written == heading)
+            return;
+        out += (out.empty() ? "[" : "\n[") + written + "]\n";
+        heading = written;
     };
-    std::size_t current = enter("");
+    std::string group;
     std::size_t pos = 0, equals = 0;
     std::string_view line;
     while (nextLine(bytes, pos, line, equals)) {
         if (line.starts_with('[')) {
             const std::size_t close = line.find(']');
-            const std::string_view raw =
-                trimmed(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-            if (equalsIgnoringCase(raw, "general"))
-                current = enter("");
-            else if (equalsIgnoringCase(raw, "%general"))
-                current = enter(std::string(raw.substr(1)));
-            else
-                current = enter(normalizedKey(unescapedKey(raw)));
+            group = groupNamed(trimmedSpaces(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
+            enter(writtenSectionName(group));
             continue;
         }
         if (equals == std::string_view::npos)
             continue;
-        std::string key = normalizedKey(joinKey(sections[current].name, unescapedKey(trimmed(line.substr(0, equals)))));
-        const std::string name(nameIn(sections[current].name, key));
-        const std::string_view written = line.substr(equals + 1);
-        std::string rawValue = standsAlone(written) ? std::string(written) : escapedValue(valueText(written));
-        auto &entries = sections[current].entries;
-        const auto [it, added] = entryAt.try_emplace(key, current, entries.size());
-        if (added)
-            entries.push_back({std::move(key), escapedKey(name), std::move(rawValue)});
-        else // the last one counts
-            sections[it->second.first].entries[it->second.second].rawValue = std::move(rawValue);
-    }
-    return sections;
-}
-
-std::string PreferencesFile::serialize(const std::vector<Section> &sections)
-{
-    std::string out;
-    for (const Section &section : sections) {
-        if (section.entries.empty())
+        const std::string name = unescapedKey(trimmedSpaces(line.substr(0, equals)));
+        // "a/b" under no group is "b" in the group "a".
+        const auto key = writtenKey(group.empty() ? name : group + "/" + name);
+        if (!key)
             continue;
-        if (!out.empty())
-            out += '\n';
-        out += '[' + section.rawName + "]\n";
-        for (const Entry &entry : section.entries)
-            out += entry.rawKey + '=' + entry.rawValue + '\n';
+        const std::string_view raw = line.substr(equals + 1);
+        enter(key->group);
+        out += key->name + "=" + (keptAsWritten(raw) ? std::string(raw) : escapedValue(valueText(raw))) + "\n";
     }
     return out;
 }
 
-std::optional<std::string> PreferencesFile::find(const std::vector<Section> &sections, std::string_view givenKey)
+// The decoded "group/name" of a key as the file writes it.
+std::string keyOf(std::string_view group, std::string_view name)
 {
-    const std::string key = normalizedKey(givenKey);
-    for (const Section &section : sections)
-        for (const Entry &entry : section.entries)
-            if (entry.key == key)
-                return valueText(entry.rawValue);
-    return std::nullopt;
+    const std::string decoded = unescapedKey(name);
+    const std::string groupName = groupNamed(group);
+    return groupName.empty() ? decoded : groupName + "/" + decoded;
 }
 
-void PreferencesFile::set(std::vector<Section> &sections, std::string_view givenKey, std::string_view value)
+} // namespace
+
+void PreferencesFile::Contents::Free::operator()(_GKeyFile *file) const
 {
-    const std::string key = normalizedKey(givenKey);
-    for (Section &section : sections)
-        for (Entry &entry : section.entries)
-            if (entry.key == key) {
-                entry.rawValue = escapedValue(value);
-                return;
-            }
-    // "group/name" goes under [group]; a key with no group under [General].
-    const std::size_t slash = key.find('/');
-    const std::string group = slash == key.npos ? std::string() : key.substr(0, slash);
-    sectionNamed(sections, group, writtenSectionName(group))
-        .entries.push_back({key, escapedKey(nameIn(group, key)), escapedValue(value)});
+    g_key_file_free(file);
+}
+
+PreferencesFile::Contents::Contents() : file_(g_key_file_new())
+{
+}
+
+PreferencesFile::Contents::~Contents() = default;
+
+std::vector<std::string> PreferencesFile::Contents::keys() const
+{
+    std::vector<std::string> out;
+    gchar **groups = g_key_file_get_groups(file_.get(), nullptr);
+    for (gchar **group = groups; *group; ++group) {
+        gchar **names = g_key_file_get_keys(file_.get(), *group, nullptr, nullptr);
+        for (gchar **name = names; name && *name; ++name)
+            out.push_back(keyOf(*group, *name));
+        g_strfreev(names);
+    }
+    g_strfreev(groups);
+    return out;
+}
+
+PreferencesFile::Contents PreferencesFile::parse(std::string_view bytes)
+{
+    Contents contents;
+    const std::string text = tidied(bytes);
+    // The tidied form always loads; were it ever refused, the preferences start afresh.
+    if (!g_key_file_load_from_data(contents.file_.get(), text.data(), text.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr))
+        return Contents();
+    // A group with no key is not written again, as before.
+    gchar **groups = g_key_file_get_groups(contents.file_.get(), nullptr);
+    for (gchar **group = groups; *group; ++group) {
+        gsize keys = 0;
+        g_strfreev(g_key_file_get_keys(contents.file_.get(), *group, &keys, nullptr));
+        if (keys == 0)
+            g_key_file_remove_group(contents.file_.get(), *group, nullptr);
+    }
+    g_strfreev(groups);
+    return contents;
+}
+
+std::string PreferencesFile::serialize(const Contents &contents)
+{
+    gsize length = 0;
+    gchar *data = g_key_file_to_data(contents.file_.get(), &length, nullptr);
+    std::string out(data, length);
+    g_free(data);
+    return out;
+}
+
+std::optional<std::string> PreferencesFile::find(const Contents &contents, std::string_view givenKey)
+{
+    const auto key = writtenKey(givenKey);
+    if (!key)
+        return std::nullopt;
+    gchar *raw = g_key_file_get_value(contents.file_.get(), key->group.c_str(), key->name.c_str(), nullptr);
+    if (!raw)
+        return std::nullopt;
+    std::string text = valueText(raw);
+    g_free(raw);
+    return text;
+}
+
+void PreferencesFile::set(Contents &contents, std::string_view givenKey, std::string_view value)
+{
+    if (const auto key = writtenKey(givenKey))
+        g_key_file_set_value(contents.file_.get(), key->group.c_str(), key->name.c_str(), escapedValue(value).c_str());
 }
 
 bool PreferencesFile::isOn(std::string_view value)
@@ -478,68 +509,73 @@ bool PreferencesFile::isOn(std::string_view value)
     return !(value.empty() || value == "0" || equalsIgnoringCase(value, "false"));
 }
 
-PreferencesFile::PreferencesFile(std::string path, WriteCalls calls) : path_(std::move(path)), calls_(std::move(calls))
+PreferencesFile::PreferencesFile(std::string path, WriteCalls calls)
+    : file_(path, lockPath(path), maxBytes, "préférences", std::move(calls))
 {
-    if (path_.empty())
-        return;
-    load(readSharedFile(path_, maxBytes));
+    refresh();
 }
 
 void PreferencesFile::load(const FileRead &read)
 {
-    sections_ = read.status == FileRead::Status::Read ? parse(read.bytes) : std::vector<Section>{};
-    stamp_ = read.stamp;
-    if (read.status != FileRead::Status::TooBig)
-        return;
-    // Set aside under the lock, and only the very file that was measured: a program that
-    // has just written good preferences in its place keeps them.
-    const FileLock lock(lockPath(path_), std::chrono::milliseconds(0));
-    if (lock.busy() || stampOf(path_) != read.stamp)
-        return;
-    printSetAside(path_, read.stamp, setAside(path_, "trop-gros"));
-    stamp_ = stampOf(path_);
+    contents_ = read.status == FileRead::Status::Open ? parse(read.bytes) : Contents();
+    // A huge file is set aside at once, so that no program reads it again.
+    file_.setAsideIfTooBig(read);
 }
 
 bool PreferencesFile::refresh()
 {
-    if (path_.empty() || stampOf(path_) == stamp_)
+    const auto read = file_.readIfChanged();
+    if (!read)
         return false;
-    load(readSharedFile(path_, maxBytes));
+    load(*read);
     return true;
 }
 
 std::optional<std::string> PreferencesFile::value(std::string_view key)
 {
     refresh();
-    return find(sections_, key);
+    return find(contents_, key);
 }
 
 std::optional<std::string> PreferencesFile::setValue(std::string_view key, std::string_view value)
 {
-    if (path_.empty()) {
-        set(sections_, key, value);
+    if (file_.path().empty()) {
+        set(contents_, key, value);
         return std::nullopt;
     }
-    const FileLock lock(lockPath(path_), std::chrono::seconds(2));
-    if (lock.busy()) {
-        set(sections_, key, value);
-        return std::string("le fichier est verrouillé par un autre programme");
-    }
     // Applied to the file as it is now, so that another program's change is kept.
-    FileRead read = readSharedFile(path_, maxBytes);
-    if (read.status == FileRead::Status::NotRegular || read.status == FileRead::Status::Failed) {
-        set(sections_, key, value);
-        return read.status == FileRead::Status::Failed ? describeFileError(read.error)
-               : read.folder                           ? describeFileError(EISDIR)
-                                                       : std::string("ce n'est pas un fichier ordinaire");
-    }
-    if (read.status == FileRead::Status::TooBig)
-        printSetAside(path_, read.stamp, setAside(path_, "trop-gros"));
-    sections_ = read.status == FileRead::Status::Read ? parse(read.bytes) : std::vector<Section>{};
-    set(sections_, key, value);
-    const auto error = replaceFile(path_, serialize(sections_), calls_);
-    stamp_ = stampOf(path_);
+    std::optional<Contents> made;
+    const auto error = file_.update([&](std::string_view now) {
+        made = parse(now);
+        set(*made, key, value);
+        return std::optional<std::string>(serialize(*made));
+    });
+    if (made)
+        contents_ = std::move(*made);
+    else
+        set(contents_, key, value);
     return error;
+}
+
+bool PreferencesFile::value(const preferences::Switch &which)
+{
+    const auto text = value(which.key);
+    return text ? isOn(*text) : which.byDefault;
+}
+
+std::string PreferencesFile::value(const preferences::Text &which)
+{
+    return value(which.key).value_or(std::string());
+}
+
+std::optional<std::string> PreferencesFile::setValue(const preferences::Switch &which, bool on)
+{
+    return setValue(which.key, on ? PreferencesFile::on : PreferencesFile::off);
+}
+
+std::optional<std::string> PreferencesFile::setValue(const preferences::Text &which, std::string_view text)
+{
+    return setValue(which.key, text);
 }
 
 } // namespace qirvan

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PreferenceKeys.h"
 #include "SharedFile.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct _GKeyFile;
+
 namespace qirvan {
 
 // The switches and the few words a user sets in the menus (qirvan.ini under the
 // configuration folder), shared by every program of the user. The file is the INI form
-// the preferences have always had, with the same escapes and quotes:
+// the preferences have always had, with the same escapes and quotes, kept by GLib's key
+// files:
 //
 //     [text]
 //     wordSuggestions=true
@@ -37,33 +42,44 @@ class PreferencesFile {
     // Re-reads the file when another program changed it (a stat, when it did not).
     bool refresh();
 
+    // The preferences of the table, with their defaults.
+    bool value(const preferences::Switch &which);
+    std::string value(const preferences::Text &which);
+    std::optional<std::string> setValue(const preferences::Switch &which, bool on);
+    std::optional<std::string> setValue(const preferences::Text &which, std::string_view text);
+
     // A switch as it has always been read: on unless empty, "0" or "false".
     static bool isOn(std::string_view value);
     static constexpr std::string_view on = "true", off = "false";
 
-    // The INI form, on bytes in memory.
-    struct Entry {
-        std::string key;      // "group/name", decoded
-        std::string rawKey;   // as it is written in the file
-        std::string rawValue; // as it is written, escapes and quotes included
+    // The INI form, on bytes in memory: every group and key of the file, its comments
+    // too, in their order.
+    class Contents {
+      public:
+        Contents();
+        Contents(Contents &&) noexcept = default;
+        Contents &operator=(Contents &&) noexcept = default;
+        ~Contents();
+        // The keys, "group/name" decoded.
+        std::vector<std::string> keys() const;
+
+      private:
+        friend class PreferencesFile;
+        struct Free {
+            void operator()(_GKeyFile *file) const;
+        };
+        std::unique_ptr<_GKeyFile, Free> file_;
     };
-    struct Section {
-        std::string name; // decoded; "" for keys outside any group
-        std::string rawName;
-        std::vector<Entry> entries;
-    };
-    static std::vector<Section> parse(std::string_view bytes);
-    static std::string serialize(const std::vector<Section> &sections);
-    static std::optional<std::string> find(const std::vector<Section> &sections, std::string_view key);
-    static void set(std::vector<Section> &sections, std::string_view key, std::string_view value);
+    static Contents parse(std::string_view bytes);
+    static std::string serialize(const Contents &contents);
+    static std::optional<std::string> find(const Contents &contents, std::string_view key);
+    static void set(Contents &contents, std::string_view key, std::string_view value);
 
   private:
     void load(const FileRead &read);
 
-    std::string path_;
-    WriteCalls calls_;
-    std::vector<Section> sections_;
-    FileStamp stamp_;
+    SharedFile file_;
+    Contents contents_;
 };
 
 } // namespace qirvan

@@ -1,40 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SharedFile.h"
 
-#include "PosixFiles.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <cstdlib>
-#include <memory>
-#include <mutex>
+#include <cstdio>
 #include <thread>
 
 namespace qirvan {
 
 namespace {
-
-FileStamp stampFrom(const struct stat &st)
-{
-    return {true, st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-}
-
-// mkdir -p, private to the user as the desktop's folders are.
-void makeFolders(const std::string &folder)
-{
-    if (folder.empty() || ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
-        return;
-    if (errno != ENOENT)
-        return;
-    makeFolders(parentFolder(folder));
-    (void)::mkdir(folder.c_str(), 0700);
-}
 
 void closeQuietly(int fd)
 {
@@ -43,126 +21,6 @@ void closeQuietly(int fd)
 }
 
 } // namespace
-
-FileStamp stampOf(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? stampFrom(st) : FileStamp{};
-}
-
-FileRead readSharedFile(const std::string &path, std::size_t maxBytes)
-{
-    FileRead result;
-    // Non-blocking: opening a pipe would otherwise wait for a writer, for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        result.error = errno;
-        result.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Failed;
-        return result;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        result.error = errno;
-        result.status = FileRead::Status::Failed;
-        closeQuietly(fd);
-        return result;
-    }
-    result.stamp = stampFrom(st);
-    if (!S_ISREG(st.st_mode)) {
-        result.status = FileRead::Status::NotRegular;
-        result.folder = S_ISDIR(st.st_mode);
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        result.status = FileRead::Status::TooBig;
-    } else {
-        // Read to the end: a file that grew past the cap since the fstat is refused too.
-        result.bytes.reserve(std::size_t(st.st_size));
-        char buffer[16384];
-        while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                result.error = errno;
-                result.status = FileRead::Status::Failed;
-                break;
-            }
-            if (n == 0) {
-                result.status = FileRead::Status::Read;
-                break;
-            }
-            result.bytes.append(buffer, std::size_t(n));
-            if (result.bytes.size() > maxBytes) {
-                result.status = FileRead::Status::TooBig;
-                break;
-            }
-        }
-        if (result.status != FileRead::Status::Read)
-            result.bytes.clear();
-    }
-    closeQuietly(fd);
-    return result;
-}
-
-std::optional<std::string> replaceFile(const std::string &path, std::string_view bytes, const WriteCalls &calls)
-{
-    // A link (a user's dotfiles often are) stays a link: its file is replaced.
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return describeFileError(EISDIR);
-    if (exists && !S_ISREG(st.st_mode))
-        return std::string("ce n'est pas un fichier ordinaire");
-    makeFolders(parentFolder(target));
-
-    std::string temporary;
-    int fd = -1;
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100))
-            return describeFileError(errno);
-    }
-    if (exists)
-        (void)::fchmod(fd, st.st_mode & 07777); // who may read it stays the same
-
-    const auto fail = [&](int error) {
-        if (fd >= 0)
-            closeQuietly(fd);
-        (void)::unlink(temporary.c_str());
-        return describeFileError(error);
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : ENOSPC);
-        done += std::size_t(n);
-    }
-    if (calls.fsync(fd) != 0)
-        return fail(errno);
-    const int closed = calls.close(fd);
-    const int closeError = errno;
-    fd = -1; // closed even when close() reports an error
-    if (closed != 0 && closeError != EINTR)
-        return fail(closeError);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(errno);
-    // The new name itself on the disk, so that a crash right now keeps the new file.
-    if (const int folder = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        (void)::fsync(folder);
-        closeQuietly(folder);
-    }
-    return std::nullopt;
-}
 
 FileLock::FileLock(const std::string &path, std::chrono::milliseconds patience)
 {
@@ -175,48 +33,42 @@ FileLock::FileLock(const std::string &path, std::chrono::milliseconds patience)
     }
     if (fd_ < 0)
         return;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-        return;
-    if (errno != EWOULDBLOCK || !waitInTurn(patience)) {
-        busy_ = errno == EWOULDBLOCK;
-        closeQuietly(fd_);
-        fd_ = -1;
-    }
-}
-
-// Waits for the lock in the system's queue rather than by trying again now and then: a
-// program that picks word after word would otherwise take the lock back each time before
-// the other tried. The wait is made in a thread of its own, on a copy of the descriptor
-// (the lock belongs to the open file, which both share), so that it can be given up.
-bool FileLock::waitInTurn(std::chrono::milliseconds patience)
-{
-    struct Wait {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false, locked = false, gaveUp = false;
-    };
-    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return false;
-    const auto wait = std::make_shared<Wait>();
-    std::thread([wait, copy] {
-        int result;
-        while ((result = ::flock(copy, LOCK_EX)) != 0 && errno == EINTR) {
+    // Waits in turn: a program that writes again and again would otherwise take the lock
+    // back each time before the other tried. A place in the queue (a lock on the first
+    // byte of the same file, independent of the flock) is taken first, the flock then, and
+    // the place given up; whoever lets go of the flock finds the other in the queue.
+    // Both are tried again and again until the deadline, in this thread: when it gives
+    // up, nothing is left waiting and no descriptor stays open.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    struct flock place {};
+    place.l_whence = SEEK_SET;
+    place.l_start = 0;
+    place.l_len = 1;
+    const auto tryUntilDeadline = [&](const auto &attempt) {
+        for (auto pause = std::chrono::milliseconds(1);; pause = std::min(pause * 2, std::chrono::milliseconds(4))) {
+            if (attempt() == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            const auto now = std::chrono::steady_clock::now();
+            if ((errno != EWOULDBLOCK && errno != EACCES && errno != EAGAIN) || now >= deadline) {
+                busy_ = errno == EWOULDBLOCK || errno == EACCES || errno == EAGAIN;
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         }
-        const std::lock_guard guard(wait->mutex);
-        if (wait->gaveUp && result == 0)
-            (void)::flock(copy, LOCK_UN); // too late: no one holds it for us
-        ::close(copy);
-        wait->done = true;
-        wait->locked = result == 0;
-        wait->ended.notify_all();
-    }).detach();
-    std::unique_lock guard(wait->mutex);
-    if (wait->ended.wait_for(guard, patience, [&] { return wait->done; }) && wait->locked)
-        return true;
-    wait->gaveUp = true;
-    errno = wait->done ? EIO : EWOULDBLOCK;
-    return false;
+    };
+    place.l_type = F_WRLCK;
+    const bool queued = tryUntilDeadline([&] { return ::fcntl(fd_, F_OFD_SETLK, &place); });
+    // A file system without such locks still has the flock: only the turn is lost.
+    if ((queued || !busy_) && tryUntilDeadline([&] { return ::flock(fd_, LOCK_EX | LOCK_NB); })) {
+        place.l_type = F_UNLCK;
+        (void)::fcntl(fd_, F_OFD_SETLK, &place);
+        busy_ = false;
+        return;
+    }
+    closeQuietly(fd_);
+    fd_ = -1;
 }
 
 FileLock::~FileLock()
@@ -248,30 +100,65 @@ std::optional<std::string> setAside(const std::string &path, std::string_view su
     return std::nullopt;
 }
 
-std::string describeFileError(int error)
+SharedFile::SharedFile(std::string path, std::string lockPath, std::size_t maxBytes, std::string what, WriteCalls calls)
+    : path_(std::move(path)), lockPath_(std::move(lockPath)), maxBytes_(maxBytes), what_(std::move(what)),
+      calls_(std::move(calls))
 {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return "disque plein";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "accès refusé";
-    case EISDIR:
-        return "un dossier porte ce nom";
-    case ENOTDIR:
-        return "un fichier est à la place d'un dossier";
-    case ENOENT:
-        return "le dossier n'a pas pu être créé";
-    case ENAMETOOLONG:
-        return "nom trop long";
-    case EMFILE:
-    case ENFILE:
-        return "trop de fichiers ouverts";
-    default:
-        return "erreur d'entrée-sortie " + std::to_string(error);
+}
+
+std::optional<FileRead> SharedFile::readIfChanged()
+{
+    if (path_.empty() || stampOf(path_) == stamp_)
+        return std::nullopt;
+    FileRead read = readFile(path_, maxBytes_);
+    stamp_ = read.stamp;
+    return read;
+}
+
+void SharedFile::setAsideAndSay(const FileRead &read, std::string_view suffix)
+{
+    const auto aside = setAside(path_, suffix);
+    const std::string why = read.status == FileRead::Status::TooBig
+                                ? "trop gros (" + std::to_string(static_cast<long long>(read.stamp.size)) + " octets)"
+                                : std::string("illisible");
+    std::fprintf(stderr, "qirvan : %s : %s %s, %s\n", what_.c_str(), path_.c_str(), why.c_str(),
+                 aside ? ("mis de côté sous " + *aside).c_str() : "remplacé");
+}
+
+void SharedFile::setAsideIfTooBig(const FileRead &read)
+{
+    if (path_.empty() || read.status != FileRead::Status::TooBig)
+        return;
+    const FileLock lock(lockPath_, std::chrono::milliseconds(0));
+    if (lock.busy() || stampOf(path_) != read.stamp)
+        return;
+    setAsideAndSay(read, "trop-gros");
+    stamp_ = stampOf(path_);
+}
+
+std::optional<std::string> SharedFile::update(const Change &change)
+{
+    const FileLock lock(lockPath_, std::chrono::seconds(2));
+    if (lock.busy())
+        return "« " + path_ + " » est verrouillé par un autre programme";
+    const FileRead read = readFile(path_, maxBytes_);
+    if (read.status == FileRead::Status::Failed || read.status == FileRead::Status::NotRegular)
+        return describeFileError(read.error, path_);
+    std::optional<std::string> bytes;
+    if (read.status == FileRead::Status::TooBig) {
+        setAsideAndSay(read, "trop-gros");
+    } else if (!(bytes = change(read.bytes))) {
+        setAsideAndSay(read, "illisible");
     }
+    if (!bytes)
+        bytes = change({});
+    if (!bytes)
+        return describeFileError(EINVAL, path_);
+    const int error = writeFileAtomically(path_, *bytes, {.makeFolders = true, .calls = calls_});
+    stamp_ = stampOf(path_);
+    if (error)
+        return describeFileError(error, path_);
+    return std::nullopt;
 }
 
 } // namespace qirvan

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
+#include "Files.h"
 
 #include <chrono>
 #include <cstddef>
@@ -13,61 +11,14 @@
 #include <string_view>
 
 // Small files that several programs of the same user read and write at once (the window
-// and the input method): read without ever blocking, changed under a lock, replaced
-// whole and atomically, re-read when another program has changed them.
+// and the input method): read without ever blocking, changed under a lock on the file as
+// it is on the disk at that moment, replaced whole, re-read when another program changed
+// them.
 namespace qirvan {
-
-// What a file was when it was read; another program's write changes at least one of these
-// (each write puts a new file in place).
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long mtimeSeconds = 0;
-    long mtimeNanoseconds = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-// The file under that name now (links followed).
-FileStamp stampOf(const std::string &path);
-
-struct FileRead {
-    enum class Status {
-        Missing,    // nothing under that name
-        Read,       // bytes holds the whole file
-        TooBig,     // a regular file over the cap: nothing was read
-        NotRegular, // a folder, a pipe, a device...: never read
-        Failed,     // could not be opened or read: error holds errno
-    };
-    Status status = Status::Missing;
-    std::string bytes;
-    FileStamp stamp;
-    bool folder = false; // NotRegular: a folder
-    int error = 0;
-};
-
-// Reads a regular file of at most maxBytes. Never blocks: a pipe or a device under the
-// name is not read at all.
-FileRead readSharedFile(const std::string &path, std::size_t maxBytes);
-
-// The system calls a file is written through. Tests put in failing ones (a full disk, an
-// I/O error at the sync) to check that the old file stays whole.
-struct WriteCalls {
-    std::function<ssize_t(int, const void *, std::size_t)> write = ::write;
-    std::function<int(int)> fsync = ::fsync;
-    std::function<int(int)> close = ::close;
-};
-
-// Replaces the file with these bytes: a temporary file in the same folder, synced, then
-// renamed over the name. On any failure the name keeps the file it had and no temporary
-// file is left. A link is written through to its file. Missing folders are made.
-// Returns why the file could not be written, in French; nothing when it was.
-std::optional<std::string> replaceFile(const std::string &path, std::string_view bytes, const WriteCalls &calls = {});
 
 // An exclusive lock (flock) on a small file beside the shared one, held while the shared
 // file is read, changed and replaced. Waits at most `patience` for another program to
-// let go.
+// let go, then gives up and leaves nothing behind.
 class FileLock {
   public:
     FileLock(const std::string &lockPath, std::chrono::milliseconds patience);
@@ -79,8 +30,6 @@ class FileLock {
     bool busy() const { return busy_; }
 
   private:
-    bool waitInTurn(std::chrono::milliseconds patience);
-
     int fd_ = -1;
     bool busy_ = false;
 };
@@ -90,7 +39,42 @@ class FileLock {
 // nothing when it could not be moved.
 std::optional<std::string> setAside(const std::string &path, std::string_view suffix);
 
-// The reason a file could not be written, as the user reads it (French).
-std::string describeFileError(int error);
+// One shared file: what is read from it, and every change made to it, go through here.
+class SharedFile {
+  public:
+    // `what` names the file's content in the error output ("mots appris"). "" for the
+    // path keeps nothing on the disk.
+    SharedFile(std::string path, std::string lockPath, std::size_t maxBytes, std::string what, WriteCalls calls = {});
+
+    const std::string &path() const { return path_; }
+    std::size_t maxBytes() const { return maxBytes_; }
+
+    // The file as it is now, when another program changed it since it was last read or
+    // written here; nothing when it did not (a stat).
+    std::optional<FileRead> readIfChanged();
+
+    // The new content, made from the bytes on the disk now ("" for no file); nothing when
+    // those bytes are no such file.
+    using Change = std::function<std::optional<std::string>(std::string_view now)>;
+
+    // Locks the file, reads what is on the disk now, changes it and writes it whole, so
+    // that what another program wrote meanwhile is kept. A file that is over the cap, or
+    // no such file, is set aside (never deleted) and the change is made on nothing.
+    // Returns why the file could not be written, in French; nothing when it was.
+    std::optional<std::string> update(const Change &change);
+
+    // Sets the file aside at once when it is over the cap, and still the very file that
+    // was read (a program that has just written a good one in its place keeps it).
+    void setAsideIfTooBig(const FileRead &read);
+
+  private:
+    void setAsideAndSay(const FileRead &read, std::string_view suffix);
+
+    std::string path_, lockPath_;
+    std::size_t maxBytes_;
+    std::string what_;
+    WriteCalls calls_;
+    FileStamp stamp_;
+};
 
 } // namespace qirvan

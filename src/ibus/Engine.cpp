@@ -4,7 +4,10 @@
 #include "Utf8.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <syslog.h>
+#include <utility>
 #include <vector>
 
 namespace qirvan::ibus {
@@ -13,6 +16,8 @@ namespace {
 SharedState *sharedState = nullptr;
 class EngineSurface;
 std::vector<EngineSurface *> liveEngines;
+EngineSurface *focusedEngine = nullptr;  // where a refusal is shown
+std::vector<std::string> unshownNotices; // refusals met with no context in focus
 
 // At most so many words in the list: one page, never a second.
 constexpr guint listSize = 9;
@@ -24,10 +29,58 @@ IBusText *textOf(std::u16string_view text)
     return ibus_text_new_from_string(utf8.c_str());
 }
 
-void logError(const std::optional<std::string> &error)
+// Work left for the loop: the key's answer and its preedit, queued for the bus before it,
+// are written out first (the bus writes from a thread of its own, which the work would
+// otherwise hold up on a busy processor).
+struct LaterJob {
+    GDBusConnection *connection;
+    std::function<void()> work;
+    ~LaterJob()
+    {
+        if (connection != nullptr)
+            g_object_unref(connection);
+    }
+};
+
+gboolean runLater(gpointer data)
 {
-    if (error)
-        std::fprintf(stderr, "ibus-engine-qirvan: %s\n", error->c_str());
+    auto *job = static_cast<LaterJob *>(data);
+    if (job->connection != nullptr)
+        g_dbus_connection_flush_sync(job->connection, nullptr, nullptr);
+    job->work();
+    return G_SOURCE_REMOVE;
+}
+
+void deleteLater(gpointer data)
+{
+    delete static_cast<LaterJob *>(data);
+}
+
+void notifyDesktop(const std::string &message)
+{
+    // The desktop's notifications, on the session bus, when there is one to answer.
+    g_bus_get(
+        G_BUS_TYPE_SESSION, nullptr,
+        [](GObject *, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<std::string> text(static_cast<std::string *>(data));
+            GDBusConnection *session = g_bus_get_finish(result, nullptr);
+            if (session == nullptr)
+                return;
+            GVariantBuilder actions, hints;
+            g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+            g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+            g_dbus_connection_call(session, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                   "org.freedesktop.Notifications", "Notify",
+                                   g_variant_new("(susssasa{sv}i)", "Qirvan", 0u, "dialog-warning", "Qirvan",
+                                                 text->c_str(), &actions, &hints, -1),
+                                   nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+            // Kept: the last reference gone, the shared connection would close before
+            // the call is written.
+            static GDBusConnection *const kept = session;
+            if (session != kept)
+                g_object_unref(session);
+        },
+        new std::string(message));
 }
 
 // What an engine shows, through IBus, and the typing behind it.
@@ -50,6 +103,8 @@ class EngineSurface final : public Surface {
     }
     ~EngineSurface() override
     {
+        if (focusedEngine == this)
+            focusedEngine = nullptr;
         std::erase(liveEngines, this);
         g_object_unref(properties_);
         g_object_unref(table_);
@@ -61,15 +116,18 @@ class EngineSurface final : public Surface {
 
     void commit(const std::u16string &text) override
     {
-        if (!text.empty())
-            ibus_engine_commit_text(engine_, textOf(text));
+        if (text.empty())
+            return;
+        ibus_engine_commit_text(engine_, textOf(text));
+        askForSurroundingText();
     }
     void showPreedit(const std::u16string &text) override
     {
         IBusText *preedit = textOf(text);
         const guint length = ibus_text_get_length(preedit);
-        if (length > 0)
-            ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
+        // The underline goes with every update: an application may drop the attributes
+        // it had with the word before.
+        ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
         // Where the focus leaves, the application (or the daemon) commits the preedit
         // itself, so the word is never lost and never typed twice.
         ibus_engine_update_preedit_text_with_mode(engine_, preedit, length, length > 0, IBUS_ENGINE_PREEDIT_COMMIT);
@@ -100,10 +158,49 @@ class EngineSurface final : public Surface {
         return last; // the text stays the engine's
     }
     void deleteCharacterBeforeCaret() override { ibus_engine_delete_surrounding_text(engine_, -1, 1); }
+    void later(std::function<void()> work) override
+    {
+        GDBusConnection *connection = ibus_service_get_connection(IBUS_SERVICE(engine_));
+        if (connection != nullptr)
+            g_object_ref(connection);
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, runLater, new LaterJob{connection, std::move(work)}, deleteLater);
+    }
+
+    // Asking is what makes an application send its text around the caret (and again after
+    // each change): done when the focus comes and after each commit, so that the text is
+    // there by the time the apostrophe needs it.
+    void askForSurroundingText() { ibus_engine_get_surrounding_text(engine_, nullptr, nullptr, nullptr); }
+
+    // A refusal, in the list's window, until the next key.
+    void showNotice(const std::string &message)
+    {
+        ibus_engine_update_auxiliary_text(engine_, ibus_text_new_from_string(message.c_str()), TRUE);
+        noticeShown_ = true;
+    }
+    void hideNotice()
+    {
+        if (!noticeShown_)
+            return;
+        noticeShown_ = false;
+        ibus_engine_hide_auxiliary_text(engine_);
+    }
+
+    void focusOut()
+    {
+        if (focusedEngine == this)
+            focusedEngine = nullptr;
+        input_.wordTakenByApplication();
+    }
+    // The list's page arrows.
+    void page(bool down) { input_.pageCandidates(down, listSize); }
 
     void focusIn()
     {
-        logError(sharedState->refresh());
+        focusedEngine = this;
+        for (const std::string &message : std::exchange(unshownNotices, {}))
+            showNotice(message);
+        askForSurroundingText();
+        sharedState->refresh();
         input_.sharedChanged();
         ibus_property_set_state(ta3reeb_, stateOf(sharedState->typing.transliterating));
         ibus_property_set_state(suggestions_, stateOf(sharedState->typing.suggestions));
@@ -120,10 +217,10 @@ class EngineSurface final : public Surface {
             sharedState->typing.transliterating = on;
             property = ta3reeb_;
         } else if (which == suggestionsProperty) {
-            logError(sharedState->setSuggestions(on));
+            sharedState->setSuggestions(on);
             property = suggestions_;
         } else if (which == spaceTakesFirstProperty) {
-            logError(sharedState->setSpaceTakesFirst(on));
+            sharedState->setSpaceTakesFirst(on);
             property = spaceTakesFirst_;
         } else {
             return;
@@ -150,6 +247,7 @@ class EngineSurface final : public Surface {
     IBusProperty *ta3reeb_ = nullptr;
     IBusProperty *suggestions_ = nullptr;
     IBusProperty *spaceTakesFirst_ = nullptr;
+    bool noticeShown_ = false;
     InputMethod input_;
 };
 
@@ -183,6 +281,10 @@ static void qirvan_engine_init(QirvanEngine *engine)
 static void qirvan_engine_destroy(IBusObject *object)
 {
     auto *engine = reinterpret_cast<QirvanEngine *>(object);
+    // The daemon ends the engine (ibus restart, the context closed): the word goes in, and
+    // the picks are written or kept until exit.
+    if (engine->surface != nullptr)
+        engine->surface->input().commitWord();
     delete engine->surface;
     engine->surface = nullptr;
     IBUS_OBJECT_CLASS(qirvan_engine_parent_class)->destroy(object);
@@ -191,8 +293,10 @@ static void qirvan_engine_destroy(IBusObject *object)
 static gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint /*keycode*/, guint modifiers)
 {
     EngineSurface &surface = surfaceOf(engine);
+    if ((modifiers & IBUS_RELEASE_MASK) == 0)
+        surface.hideNotice(); // shown until the next key
     surface.input().setSurroundingText((engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
-    return surface.input().processKey(keyval, modifiers) ? TRUE : FALSE;
+    return surface.input().processKey(keyval, modifiers, ibus_keyval_to_unicode(keyval)) ? TRUE : FALSE;
 }
 
 static void focusIn(IBusEngine *engine)
@@ -203,6 +307,11 @@ static void focusIn(IBusEngine *engine)
 static void endWord(IBusEngine *engine)
 {
     surfaceOf(engine).input().wordTakenByApplication();
+}
+
+static void focusOut(IBusEngine *engine)
+{
+    surfaceOf(engine).focusOut();
 }
 
 static void enable(IBusEngine *engine)
@@ -228,12 +337,22 @@ static void candidateClicked(IBusEngine *engine, guint index, guint /*button*/, 
 
 static void cursorUp(IBusEngine *engine)
 {
-    surfaceOf(engine).input().processKey(IBUS_KEY_Up, 0);
+    surfaceOf(engine).input().processKey(IBUS_KEY_Up, 0, 0);
 }
 
 static void cursorDown(IBusEngine *engine)
 {
-    surfaceOf(engine).input().processKey(IBUS_KEY_Down, 0);
+    surfaceOf(engine).input().processKey(IBUS_KEY_Down, 0, 0);
+}
+
+static void pageUp(IBusEngine *engine)
+{
+    surfaceOf(engine).page(false);
+}
+
+static void pageDown(IBusEngine *engine)
+{
+    surfaceOf(engine).page(true);
 }
 
 static void qirvan_engine_class_init(QirvanEngineClass *klass)
@@ -242,7 +361,7 @@ static void qirvan_engine_class_init(QirvanEngineClass *klass)
     IBusEngineClass *engine = IBUS_ENGINE_CLASS(klass);
     engine->process_key_event = processKeyEvent;
     engine->focus_in = focusIn;
-    engine->focus_out = endWord;
+    engine->focus_out = focusOut;
     engine->reset = endWord;
     engine->enable = enable;
     engine->disable = disable;
@@ -250,6 +369,8 @@ static void qirvan_engine_class_init(QirvanEngineClass *klass)
     engine->candidate_clicked = candidateClicked;
     engine->cursor_up = cursorUp;
     engine->cursor_down = cursorDown;
+    engine->page_up = pageUp;
+    engine->page_down = pageDown;
 }
 
 } // extern "C"
@@ -264,6 +385,29 @@ GType engineType()
 void setSharedState(SharedState *shared)
 {
     sharedState = shared;
+    if (shared == nullptr)
+        return;
+    // Each refusal once: in the system log, as a desktop notification, and in the list's
+    // window of the context that has the focus. ibus-daemon sends the engine's standard
+    // error nowhere.
+    openlog("ibus-engine-qirvan", LOG_PID, LOG_USER);
+    shared->setReporter([](const std::string &message) {
+        syslog(LOG_WARNING, "%s", message.c_str());
+        std::fprintf(stderr, "ibus-engine-qirvan: %s\n", message.c_str());
+        notifyDesktop(message);
+        if (focusedEngine != nullptr)
+            focusedEngine->showNotice(message);
+        else
+            unshownNotices.push_back(message);
+    });
+}
+
+void endEveryWord()
+{
+    for (EngineSurface *engine : liveEngines) {
+        engine->input().commitWord();
+        engine->input().savePicks();
+    }
 }
 
 void setLexicon(std::shared_ptr<const Lexicon> lexicon)

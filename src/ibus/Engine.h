@@ -9,10 +9,17 @@
 
 namespace qirvan::ibus {
 
+using im::InputMethod;
+using im::SharedState;
+using im::Surface;
+
 // The IBus engine: one for each input context that picks Qirvan, all on the shared state
 // of the process, which must outlive them.
 GType engineType();
+// Also sets where its refusals are said (the system log, a notification, the list's window).
 void setSharedState(SharedState *shared);
+// The program is told to quit: every word typed goes in, every pick is written.
+void endEveryWord();
 // The words have been loaded: every engine's list can show.
 void setLexicon(std::shared_ptr<const Lexicon> lexicon);
 

@@ -7,6 +7,9 @@
 
 #include <qirvan/BuildSettings.h>
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <thread>
@@ -18,6 +21,7 @@ constexpr const char *componentName = "org.freedesktop.IBus.Qirvan";
 
 struct LoadedWords {
     qirvan::DictionaryLexicon::Loaded loaded;
+    qirvan::im::SharedState *shared;
 };
 
 gboolean wordsArrived(gpointer data)
@@ -26,7 +30,8 @@ gboolean wordsArrived(gpointer data)
     if (words->loaded.lexicon)
         qirvan::ibus::setLexicon(std::shared_ptr<const qirvan::Lexicon>(std::move(words->loaded.lexicon)));
     else
-        std::fprintf(stderr, "ibus-engine-qirvan: no word suggestions: %s\n", words->loaded.error.c_str());
+        words->shared->refuse(qirvan::im::SharedState::Topic::Words,
+                              "Qirvan : pas de suggestions de mots : " + words->loaded.error);
     delete words;
     return G_SOURCE_REMOVE;
 }
@@ -34,6 +39,18 @@ gboolean wordsArrived(gpointer data)
 void quit(IBusBus *, gpointer)
 {
     ibus_quit();
+}
+
+// Told to quit (the daemon ends its engines so at exit and at ibus restart): the words
+// being typed go in while the daemon still listens.
+gboolean quitWhenTold(gpointer data)
+{
+    qirvan::ibus::endEveryWord();
+    // Out before the process ends: a preedit the daemon still thinks shown would be
+    // committed by it a second time.
+    g_dbus_connection_flush_sync(ibus_bus_get_connection(static_cast<IBusBus *>(data)), nullptr, nullptr);
+    ibus_quit();
+    return G_SOURCE_REMOVE;
 }
 
 } // namespace
@@ -62,6 +79,8 @@ int main(int argc, char **argv)
         return 1;
     }
     g_signal_connect(bus, "disconnected", G_CALLBACK(quit), nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        g_unix_signal_add(signal, quitWhenTold, bus);
 
     const qirvan::UserFolders folders = qirvan::userFolders();
     qirvan::ibus::SharedState shared(qirvan::preferencesPath(folders),
@@ -77,14 +96,18 @@ int main(int argc, char **argv)
 
     // The words take a second to load: the engine types letters meanwhile, and the lists
     // show once they are there.
-    std::thread loader([] {
-        auto *words = new LoadedWords{qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()))};
+    std::thread loader([&shared] {
+        auto *words =
+            new LoadedWords{qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir())), &shared};
         g_idle_add(wordsArrived, words);
     });
     ibus_main();
     loader.join();
-    qirvan::ibus::setSharedState(nullptr);
+    // The engines go with the factory, each writing its picks or leaving them to the
+    // shared state, which writes them last.
     g_object_unref(factory);
+    shared.savePendingPicks();
+    qirvan::ibus::setSharedState(nullptr);
     g_object_unref(bus);
     return 0;
 }

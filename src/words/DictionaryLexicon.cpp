@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DictionaryLexicon.h"
 
+#include "ArabiziWords.h"
 #include "Utf8.h"
 
 #include <hunspell.hxx>
@@ -111,15 +112,6 @@ std::vector<std::string_view> fields(std::string_view line, char separator)
             return out;
         line.remove_prefix(end + 1);
     }
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
 }
 
 std::u16string lowerLatin(std::string_view latin)
@@ -304,21 +296,21 @@ DictionaryLexicon::Loaded DictionaryLexicon::load(const WordsDataPaths &paths)
 {
     for (const fs::path &file : {paths.dictionaryAff, paths.dictionaryDic})
         if (!isFile(file))
-            return {nullptr, "Arabic dictionary not found: " + file.string() + " (install hunspell-ar)"};
+            return {nullptr, "Dictionnaire arabe introuvable : " + file.string() + " (installez hunspell-ar)"};
     const auto common = readFile(paths.commonWords);
     if (!common)
-        return {nullptr, "Common Arabic word list not found: " + paths.commonWords.string()};
+        return {nullptr, "Liste des mots arabes courants introuvable : " + paths.commonWords.string()};
 
     std::unique_ptr<DictionaryLexicon> lexicon(new DictionaryLexicon);
     lexicon->dictionary_ = std::make_unique<Hunspell>(paths.dictionaryAff.c_str(), paths.dictionaryDic.c_str());
     if (lexicon->dictionary_->get_dict_encoding() != "UTF-8")
-        return {nullptr, "Arabic dictionary is not in UTF-8: " + paths.dictionaryAff.string()};
+        return {nullptr, "Le dictionnaire arabe n'est pas en UTF-8 : " + paths.dictionaryAff.string()};
 
     // The lists are not checked against the dictionary: it knows Standard Arabic only,
     // and people write their dialects.
     Frequencies frequencies;
     if (frequencies.addCounts(*common, 1.0, false) == 0)
-        return {nullptr, "Common Arabic word list holds no word: " + paths.commonWords.string()};
+        return {nullptr, "La liste des mots arabes courants ne contient aucun mot : " + paths.commonWords.string()};
     if (!paths.levantineWords.empty())
         if (const auto levantine = readFile(paths.levantineWords))
             frequencies.addCounts(*levantine, levantineWeight, true);

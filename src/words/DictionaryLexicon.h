@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ArabiziWords.h"
+#include "Lexicon.h"
 
 #include <filesystem>
 #include <memory>

@@ -7,10 +7,12 @@
 #include "Controls.h"
 #include "ErrorBox.h"
 #include "MainWindow.h"
+#include "Preferences.h"
 #include "TextArea.h"
 #include "UpdateWindow.h"
 #include "platform/OpenLink.h"
 
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ class WindowsFixture : public ::testing::Test {
             errorBoxes.push_back({title, text});
         });
         setLinkOpener([this](const QString &url) { openedLinks.push_back(url); });
+        // Each test starts with an empty text, whatever the one before it left as a draft.
+        QFile::remove(draftFile());
         newRun();
         mainWindow()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow()));
@@ -36,6 +40,7 @@ class WindowsFixture : public ::testing::Test {
     void TearDown() override
     {
         app.reset();
+        QFile::remove(draftFile());
         setErrorBoxPresenter({});
         setLinkOpener({});
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsFixture.h"
 
+#include "Error.h"
 #include "KeyboardFile.h"
 #include "Links.h"
 #include "Picture.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,6 +54,34 @@ void typeText(QWidget *widget, const QString &text, bool followFocus = true)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
+}
+
+// Answers the next question box with the button of that object name, as a user clicks it;
+// then, when given, acts on the file dialog the answer opens.
+void answerNextQuestion(const char *button, std::function<void(QFileDialog *)> inDialog = {})
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, button, inDialog] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            auto *choice = box->findChild<QPushButton *>(QString::fromLatin1(button));
+            if (!choice)
+                return;
+            if (!inDialog) {
+                poll->deleteLater();
+                poll->stop();
+            }
+            choice->click();
+            return;
+        }
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->isVisible() && inDialog) {
+            poll->stop();
+            poll->deleteLater();
+            inDialog(dialog);
+        }
+    });
+    poll->start();
 }
 
 class ConfigWindowTest : public WindowsFixture {
@@ -250,22 +280,36 @@ TEST_F(ConfigWindowTest, EnterInTheGridEditsAValueCellAndNeverClosesTheWindow)
     EXPECT_TRUE(configWindow()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(configWindow()->isVisible()) << "Escape first leaves the edit";
+    answerNextQuestion("DiscardButton"); // the keys changed: it asks whether to save them
     QTest::mouseClick(button("Button1"), Qt::LeftButton);
     EXPECT_FALSE(configWindow()->isVisible()) << "Ok! closes it";
 }
 
 TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
 {
-    // A file made by hand: 2 × 1, the value of a is five million ب (10 MB).
+    // A file made by hand: 2 × 1, the value of a is five million ب (10 MB): no keyboard
+    // file is that big, it is refused and the table kept.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.clav"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2\r\n1\r\na\r\n");
-    file.write(QByteArray("\xD8\xA8").repeated(5'000'000));
-    file.write("\r\n");
-    file.close();
+    const auto writeFile = [&](int letters) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2\r\n1\r\na\r\n");
+        file.write(QByteArray("\xD8\xA8").repeated(letters));
+        file.write("\r\n");
+    };
+    writeFile(5'000'000);
+    const qirvan::KeyTable before = table();
+    try {
+        session().loadKeyboardFile(path);
+        ADD_FAILURE() << "a 10 MB keyboard file was read";
+    } catch (const qirvan::Error &e) {
+        EXPECT_STREQ(e.what(), qirvan::keyboardFileTooBigMessage);
+    }
+    expectTableIs(before, "a refused file");
 
+    // Half a million ب (1 MB) is as large as a keyboard file may be.
+    writeFile(500'000);
     QElapsedTimer clock;
     clock.start();
     session().loadKeyboardFile(path);
@@ -280,7 +324,7 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
     EXPECT_LE(shown(1, 0).size(), 64);
     EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(0, 1)) & Qt::ItemIsEditable)
         << "an editor would write its head back over the whole cell";
-    EXPECT_EQ(table().cell(1, 0).size(), 5'000'000u) << "the table keeps the whole cell";
+    EXPECT_EQ(table().cell(1, 0).size(), 500'000u) << "the table keeps the whole cell";
 }
 
 TEST_F(ConfigWindowTest, LargerTablesBringScrollBars)
@@ -548,4 +592,89 @@ TEST_F(ConfigWindowTest, TheKeyboardFileLastOpenedBecomesEveryApplications)
     ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
     QTest::mouseClick(everywhere, Qt::LeftButton);
     EXPECT_EQ(preference(preferenceKeys::keyboardEverywhere, QString()), QFileInfo(saved).absoluteFilePath());
+}
+
+TEST_F(ConfigWindowTest, TheNextStartTypesWithTheKeyboardFileLastOpenedAndTheWindowSaysWhichItIs)
+{
+    auto *label = configWindow()->findChild<QLabel *>(QStringLiteral("KeyboardFileLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Clavier : par défaut"));
+
+    const QString path = dir.filePath(QStringLiteral("le mien.clav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n1\r\na\r\n\xD8\xB6\r\n"); // a gives ض
+    file.close();
+    withNextFileDialog(button("SpeedButton2"), typeName(path));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+    EXPECT_EQ(label->text(), QStringLiteral("Clavier : le mien.clav"));
+    EXPECT_EQ(label->toolTip(), QFileInfo(path).absoluteFilePath());
+
+    newRun();
+    app->openLastKeyboardFile();
+    EXPECT_EQ(session().keyTable().cell(1, 0), u"ض") << "the next start types with the file opened last";
+    EXPECT_EQ(configWindow()->findChild<QLabel *>(QStringLiteral("KeyboardFileLabel"))->text(),
+              QStringLiteral("Clavier : le mien.clav"));
+
+    // Gone by the next start: the built-in layout, and nothing to say about it.
+    ASSERT_TRUE(QFile::remove(path));
+    newRun();
+    app->openLastKeyboardFile();
+    EXPECT_NE(session().keyTable().cell(1, 0), u"ض");
+    EXPECT_TRUE(errorBoxes.empty());
+
+    // Still there but no longer a keyboard: said, and the built-in layout, whole.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x\r\n");
+    file.close();
+    newRun();
+    app->openLastKeyboardFile();
+    EXPECT_EQ(errorBoxes.size(), 1u);
+    qirvan::KeyTable builtIn;
+    qirvan::setDefaultLayout(builtIn);
+    EXPECT_EQ(session().keyTable().cell(1, 0), builtIn.cell(1, 0));
+    EXPECT_FALSE(session().keyboardModified());
+}
+
+TEST_F(ConfigWindowTest, ClosingWithUnsavedKeysAsksWhetherToSaveThem)
+{
+    app->showConfiguration();
+    ConfigWindow *window = configWindow();
+    auto *label = window->findChild<QLabel *>(QStringLiteral("KeyboardFileLabel"));
+    // Nothing changed: Ok! closes without a word.
+    QTest::mouseClick(control<QPushButton>(window, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+
+    app->showConfiguration();
+    session().setCell(1, 0, QStringLiteral("ظ"));
+    EXPECT_EQ(label->text(), QStringLiteral("Clavier : par défaut (modifié)"));
+
+    answerNextQuestion("CancelButton");
+    QTest::mouseClick(control<QPushButton>(window, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible()) << "Annuler keeps the window";
+
+    answerNextQuestion("DiscardButton");
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "Ne pas enregistrer closes it";
+    EXPECT_EQ(session().keyTable().cell(1, 0), u"ظ") << "the keys stay as typed for this run";
+
+    // Not asked again for the same changes; asked again after a new one, then saved.
+    app->showConfiguration();
+    QTest::mouseClick(control<QPushButton>(window, "Button1"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    app->showConfiguration();
+    session().setCell(1, 1, QStringLiteral("غ"));
+    const QString saved = dir.filePath(QStringLiteral("gardé.clav"));
+    answerNextQuestion("SaveButton", typeName(saved));
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(label->text(), QStringLiteral("Clavier : gardé.clav"));
+    ASSERT_TRUE(errorBoxes.empty()) << errorBoxes[0].text.toStdString();
+
+    // And the next start has them.
+    newRun();
+    app->openLastKeyboardFile();
+    EXPECT_EQ(session().keyTable().cell(1, 0), u"ظ");
+    EXPECT_EQ(session().keyTable().cell(1, 1), u"غ");
 }

@@ -10,7 +10,9 @@
 #include "WordSuggestions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -170,8 +172,9 @@ TEST_F(UserFilesTest, ChoicesThatCannotBeKeptAreToldOnceInTheWindow)
         << mainWindow()->wordSuggestions()->unavailableBecause().toStdString();
     QTest::keyClick(memo(), Qt::Key_Tab);
     ASSERT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(),
-              QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : un dossier porte ce nom"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Vos choix de mots n'ont pas pu être enregistrés : « %1 » est un dossier, "
+                                             "pas un fichier")
+                                  .arg(QString::fromStdString(squatter.path())));
     EXPECT_TRUE(memo()->hasFocus()) << "the notice takes nothing from the typing";
     const QRect text(memo()->mapTo(mainWindow(), QPoint(0, 0)), memo()->size());
     EXPECT_TRUE(text.contains(notice->geometry())) << "over the text area";
@@ -208,3 +211,41 @@ TEST(UserFolders, WithHomeUnsetQtIsGivenThePasswordDatabasesHome)
 }
 
 } // namespace
+
+TEST_F(UserFilesTest, TheTextIsKeptForTheNextRunAndClearingItClearsTheDraft)
+{
+    const QString draft = draftFile();
+    ASSERT_FALSE(draft.isEmpty());
+    EXPECT_EQ(QFileInfo(draft).dir(), QFileInfo(learnedPath()).dir()) << "beside the learned words";
+    QFile::remove(draft);
+
+    type(QStringLiteral("salam"));
+    QTest::keyClick(memo(), Qt::Key_Return);
+    type(QStringLiteral("marhaba"));
+    const QString typed = text();
+    // Written once the typing pauses, without waiting for the end of the run: a crash then
+    // costs nothing.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo(draft).isFile() && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_TRUE(QFileInfo(draft).isFile()) << "no draft after a pause";
+
+    newRun();
+    mainWindow()->show();
+    EXPECT_EQ(text(), typed);
+    EXPECT_FALSE(memo()->document()->isUndoAvailable()) << "the draft is where the run starts, not a step to undo";
+
+    // The last keys before the end of a run are kept too.
+    type(QStringLiteral(" shukran"));
+    const QString longer = text();
+    newRun();
+    EXPECT_EQ(text(), longer);
+
+    // Cleared, the next run starts empty, and no file is left.
+    memo()->selectAll();
+    QTest::keyClick(memo(), Qt::Key_Delete);
+    newRun();
+    EXPECT_TRUE(text().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(draft));
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -262,9 +263,7 @@ TEST(KeyboardFileReader, CellLinesFollowTheLineRule)
          "cd\r\ne\r\n",
          {u"ab", u""}},
         {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80\r\n", {u"\U0001F600"}},
-        {"a stray byte", "\xC3(\r\n\xFFz\r\n", {u"\uFFFD(", u"\uFFFDz"}},
-        {"a cut sequence", "\xE2\x82\r\n\xF0\x9F\x98\r\n", {u"\uFFFD", u"\uFFFD"}},
-        {"overlong and surrogate forms", "\xC0\xAF\r\n\xED\xA0\x80\r\n", {u"\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"}},
+        {"a replacement character written as such", "\xEF\xBF\xBD\r\n", {u"\uFFFD"}},
     };
     for (const LinesCase &c : cases) {
         KeyTable table;
@@ -352,12 +351,69 @@ TEST(KeyboardFileReader, RefusesHugeCountsBeforeTouchingTheTable)
     EXPECT_EQ(table.cell(1, 0), u"") << "rows beyond the file's end read empty";
 }
 
+// A cell that is not UTF-8 would be typed as U+FFFD: the file is refused, naming the line,
+// and the table keeps every cell, even those read before.
+TEST(KeyboardFileReader, RefusesACellThatIsNotUtf8AndKeepsTheTable)
+{
+    struct Case {
+        const char *name;
+        std::string secondCell;
+    };
+    const Case cases[] = {
+        {"a stray byte", "\xFFz"},
+        {"a lead byte without its follower", "\xC3("},
+        {"a cut sequence at the end of the file", "\xF0\x9F\x98"},
+        {"an overlong form", "\xC0\xAF"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        const std::string bytes = "\r\n1\r\n2\r\nx\r\n" + c.secondCell;
+        writeBytes(dir.file("bad.clav"), bytes);
+        KeyTable fromMemory = defaultTable(), fromFile = defaultTable();
+        EXPECT_EQ(loadError(fromMemory, bytes), "Fichier clavier refusé : la ligne 5 n'est pas du texte UTF-8 valide")
+            << c.name;
+        EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(fromFile, dir.file("bad.clav")); }),
+                  "Fichier clavier refusé : la ligne 5 n'est pas du texte UTF-8 valide")
+            << c.name;
+        expectSameTable(fromMemory, defaultTable(), c.name);
+        expectSameTable(fromFile, defaultTable(), c.name);
+    }
+}
+
+// A real keyboard file is a few kilobytes. One above 1 MB (a cell of 200 MB) is refused at
+// once, before any of it is read, and the table stays as it was.
+TEST(KeyboardFileReader, RefusesAFileAboveOneMegabyteAtOnce)
+{
+    TempDir dir;
+    const std::string big = dir.file("big.clav");
+    writeBytes(big, "1\r\n1\r\n");
+    fs::resize_file(big, 200u * 1024 * 1024); // sparse: no disk used
+    KeyTable table = defaultTable();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(table, big); }), qirvan::keyboardFileTooBigMessage);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    expectSameTable(table, defaultTable(), "too big");
+
+    // The bound itself is allowed.
+    std::string justFits = "1\r\n1\r\n";
+    justFits += std::string(qirvan::maxKeyboardFileBytes - justFits.size(), 'a');
+    writeBytes(big, justFits);
+    EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(table, big); }), "");
+    EXPECT_EQ(table.cell(0, 0).size(), qirvan::maxKeyboardFileBytes - 6);
+    writeBytes(big, justFits + "a");
+    EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(table, big); }), qirvan::keyboardFileTooBigMessage);
+}
+
 TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
 {
     TempDir dir;
     const int descriptorsBefore = openDescriptors();
     writeBytes(dir.file("a-file"), "x");
     fs::create_directory(dir.path() / "folder");
+    fs::create_symlink("loop", dir.path() / "loop");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
 
     struct FileCase {
         const char *name;
@@ -369,12 +425,20 @@ TEST(KeyboardFileErrors, OperatingSystemErrorsGiveTheirMessageAndChangeNothing)
         {"missing file", dir.file("absent.clav"), false, "Impossible de trouver le fichier spécifié"},
         {"missing folder, reading", dir.file("absent/x.clav"), false, "Nom de fichier incorrect - "},
         {"missing folder, writing", dir.file("absent/x.clav"), true, "Nom de fichier incorrect - "},
-        {"a file used as a folder", dir.file("a-file/x.clav"), false, "Nom de fichier incorrect - "},
-        // A folder is no keyboard file: the same words as the window's own check.
-        {"a folder read as a file", dir.file("folder"), false, qirvan::keyboardFileMissingMessage},
-        {"a folder written as a file", dir.file("folder"), true, "Accès au fichier refusé"},
-        {"an endless device", "/dev/zero", false, "Accès au fichier refusé"},
-        {"a full device", "/dev/full", true, qirvan::keyboardFileDiskFullMessage},
+        {"a file used as a folder", dir.file("a-file/x.clav"), false,
+         "Nom de fichier incorrect - « " + dir.file("a-file") + " » n'est pas un dossier"},
+        // Neither a folder nor a device is a keyboard file, and the message says which it is.
+        {"a folder read as a file", dir.file("folder"), false,
+         "« " + dir.file("folder") + " » est un dossier, pas un fichier"},
+        {"a folder written as a file", dir.file("folder"), true,
+         "« " + dir.file("folder") + " » est un dossier, pas un fichier"},
+        {"an endless device", "/dev/zero", false, "« /dev/zero » est un périphérique, pas un fichier"},
+        {"a device written to", "/dev/full", true, "« /dev/full » est un périphérique, pas un fichier"},
+        {"a pipe, never waited for", dir.file("pipe"), false,
+         "« " + dir.file("pipe") + " » est un tube, pas un fichier"},
+        {"a pipe written to", dir.file("pipe"), true, "« " + dir.file("pipe") + " » est un tube, pas un fichier"},
+        {"a link loop", dir.file("loop"), false,
+         "Nom de fichier incorrect - « " + dir.file("loop") + " » est une boucle de liens symboliques"},
     };
     for (const FileCase &c : cases) {
         KeyTable table = defaultTable();

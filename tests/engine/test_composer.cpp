@@ -155,6 +155,15 @@ const Case cases[] = {
     {Inline, u"''", u"", u""},                     // an apostrophe alone starts no word
     {Inline, u"t''", u"ة", u""},                   // t ث ة
     {Inline, u"salam", u"salam", u"", false, false},
+    // A highlight the user moved is taken by whatever ends the word, switch or not
+    {Inline, u"salam\x03 ", u"سالم ", u""},
+    {Inline, u"salam\x03\n", u"سالم\n", u""},
+    {Inline, u"salam\x03!", u"سالم!", u""},
+    {Inline, u"salam\x03\x1b ", u"سالام ", u""}, // unless Escape hid the list
+    {Inline, u"salam\x03m", u"سالامم", u""},     // a key that goes on with the word starts afresh
+    // A sign ends the word as the space does, then types itself through the table
+    {Inline, u"salam, bab? kitab. sabah! bab; bab: salam\u061F", u"سلام، باب؟ كتاب. صباح! باب؛ باب: سلام؟", u"", true},
+    {Inline, u"salam,", u"سالام،", u""},
     // Preedit: the word waits in the preedit
     {Preedit, u"sala", u"", u"سالا"},
     {Preedit, u"b ", u"ب ", u""},
@@ -168,6 +177,10 @@ const Case cases[] = {
     {Preedit, u"ab\x04", u"اب", u""}, // a shortcut commits the word, then goes on to the application
     {Preedit, u"abc", u"abc", u"", false, false},
     {Preedit, u"kitab3", u"", u"كإتابع"}, // digits stay letters: a number never picks
+    {Preedit, u"salam\x03 ", u"سالم ", u""},
+    {Preedit, u"salam\x03\t", u"سالم", u""},
+    {Preedit, u"salam, sabah!", u"سلام، صباح!", u"", true},
+    {Preedit, u"salam?", u"سالام؟", u""},
 };
 
 std::string narrow(std::u16string_view s)
@@ -255,4 +268,85 @@ TEST(Composer, AWholeTextIsConvertedWordByWord)
     EXPECT_EQ(run.composer.convertText(u"salam, bab! 123 xqzq"), u"سلام, باب! 123 xqzq");
     run.composer.setLexicon(nullptr);
     EXPECT_EQ(run.composer.convertText(u"salam"), u"salam") << "without words the text stays";
+}
+
+TEST(Composer, AChosenWordIsLearnedWhateverEndsItAndForgottenWhenUndoneAtOnce)
+{
+    TempFolder folder;
+    Typist run(Inline, folder.file("learned-words.txt"));
+    run.client.type(u"salam\x03 ");
+    run.client.type(u"salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سالم") << "a moved highlight taken by Space is learned";
+    run.client.type(u"\x7f ");
+
+    run.client.type(u"salam\x03\t\x04"); // the Ctrl of Ctrl+Z comes first
+    run.composer.takeBackPick();         // Ctrl+Z at once
+    run.client.type(u" salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سلام") << "a pick taken back is not learned";
+
+    run.client.type(u"\x03\t b");
+    run.composer.takeBackPick(); // undoing something typed after the pick
+    run.client.type(u" salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سالم") << "only the undo right after the pick takes it back";
+
+    run.client.type(u"\t");
+    run.composer.takeBackPick();
+    run.client.type(u" salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سالم") << "picked again and undone: it was learned before";
+    EXPECT_FALSE(run.composer.takeSaveError());
+}
+
+TEST(Composer, AWordInTheTextIsOpenedAgainFromItsKeysOrItsLetters)
+{
+    Typist run(Inline);
+    // The Arabic read back into the keys that type it, relatives with their apostrophes.
+    EXPECT_EQ(run.composer.keysTyping(u"سلام"), u"slam");
+    EXPECT_EQ(run.composer.keysTyping(u"عربية"), u"3rbyt''");
+    EXPECT_EQ(run.composer.keysTyping(u"خبز"), u"5bz");
+    EXPECT_EQ(run.composer.keysTyping(u"شّكرا"), u"ckra") << "marks no key types are left out";
+    EXPECT_EQ(run.composer.keysTyping(u"salam3"), u"salam3") << "Latin stays";
+
+    ASSERT_TRUE(run.composer.reopen(u"سالام", u"salam"));
+    run.composer.refresh();
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
+    EXPECT_EQ(run.composer.word(), u"سالام");
+    run.client.type(u"\x03\t");
+    EXPECT_EQ(run.client.kinds.back(), Kind::ReplaceWord);
+
+    ASSERT_TRUE(run.composer.reopen(u"كتاب"));
+    EXPECT_EQ(run.composer.keys(), u"ktab");
+    run.composer.refresh();
+    EXPECT_FALSE(run.composer.candidates().empty());
+
+    EXPECT_FALSE(run.composer.reopen(u"،")) << "no keys type it";
+    EXPECT_FALSE(run.composer.composing());
+}
+
+TEST(Composer, WithAModelTheWordBeforeRanksTheListAndTheKeysAsTypedAreInIt)
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->addVarieties("#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                        "\u0635\u0628\u0627\u062d\t100 100 100 100 100 100 100\n"   // صباح
+                        "\u0633\u0644\u0627\u0645\t900 900 900 900 900 900 900\n"   // سلام
+                        "\u0633\u0627\u0644\u0645\t100 100 100 100 100 100 100\n"); // سالم
+    model->addPairs("\u0635\u0628\u0627\u062d \u0633\u0627\u0644\u0645\t500\n");    // صباح سالم
+    model->finish();
+
+    Typist run(Inline);
+    run.composer.setSentenceModel(model);
+    run.client.type(u"salam");
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم", u"salam"}));
+    run.client.type(u"\x1b ");
+    // A word the composer ended itself is the next one's context.
+    run.client.type(u"sabah\t salam");
+    EXPECT_EQ(run.composer.wordsBefore().back(), u"صباح");
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سالم", u"سلام", u"salam"}));
+    // The front end's own reading of its text replaces it.
+    run.composer.setWordsBefore({u"باب"});
+    run.composer.refresh();
+    EXPECT_EQ(run.composer.candidates().front(), u"سلام");
+    // Without a model, the list is the words alone, as before.
+    run.composer.setSentenceModel(nullptr);
+    run.composer.refresh();
+    EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
 }

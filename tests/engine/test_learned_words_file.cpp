@@ -101,7 +101,7 @@ TEST(LearnedWordsFile, APickThatCouldNotBeWrittenIsKeptForTheRunAndWrittenWithTh
         return ::write(fd, data, size);
     };
     LearnedWordsFile file(path, calls);
-    EXPECT_EQ(file.learn(u"salam", u"سلام"), "disque plein");
+    EXPECT_EQ(file.learn(u"salam", u"سلام"), "Disque plein");
     EXPECT_EQ(readAll(path), before) << "the old file is whole";
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"learned-words.txt", "learned-words.txt.lock"}));
     EXPECT_EQ(file.words().picks(u"salam"), Words{u"سلام"}) << "this run still has the pick";
@@ -161,8 +161,8 @@ TEST(LearnedWordsFile, APipeOrAFolderAtThePathNeitherBlocksNorIsReplaced)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_directory(dir);
     const auto start = std::chrono::steady_clock::now();
-    for (const auto &[path, reason] :
-         {std::pair{pipe, "ce n'est pas un fichier ordinaire"}, std::pair{dir, "un dossier porte ce nom"}}) {
+    for (const auto &[path, reason] : {std::pair{pipe, "« " + pipe + " » est un tube, pas un fichier"},
+                                       std::pair{dir, "« " + dir + " » est un dossier, pas un fichier"}}) {
         LearnedWordsFile file(path);
         EXPECT_EQ(file.learn(u"salam", u"سلام"), reason);
         EXPECT_EQ(file.words().picks(u"salam"), Words{u"سلام"}) << "kept for this run";

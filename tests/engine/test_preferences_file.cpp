@@ -62,7 +62,7 @@ TEST(PreferencesFile, ReadsAndWritesTheFormTheFormerSettingsUsed)
         EXPECT_EQ(PreferencesFile::find(sections, v.key), v.value) << v.key;
     EXPECT_EQ(PreferencesFile::find(sections, "text/absent"), std::nullopt);
 
-    std::vector<PreferencesFile::Section> fresh;
+    PreferencesFile::Contents fresh;
     for (const Value &v : writtenValues)
         PreferencesFile::set(fresh, v.key, v.value);
     EXPECT_EQ(PreferencesFile::serialize(fresh), writtenBefore) << "byte for byte";
@@ -209,10 +209,63 @@ TEST(PreferencesFile, APipeAtThePathIsNeitherWaitedForNorReplaced)
     const auto start = std::chrono::steady_clock::now();
     PreferencesFile file(path);
     EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
-    EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "« " + path + " » est un tube, pas un fichier");
     EXPECT_EQ(file.value("text/wordSuggestions"), "false") << "kept for this run";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// qirvan.ini as the program wrote it before its preferences were kept by GLib's key files,
+// and as the former settings (the toolkit's own) wrote it: every preference of the table
+// reads as it was written, and setting one changes that line and no other byte.
+TEST(PreferencesFile, FilesWrittenByEarlierProgramsReadTheSame)
+{
+    namespace keys = qirvan::preferences;
+    const std::string folderWritten = "/home/amal/Mes claviers, 2024; \"été\"/عربي \\ tab\there ";
+    struct Fixture {
+        const char *name;
+        std::optional<std::string> everywhere;
+    };
+    const Fixture fixtures[] = {
+        {"written-now.ini", "/home/amal/Mes claviers, 2024; \"été\"/maghreb.clav"},
+        {"written-by-former-settings.ini", std::nullopt},
+    };
+    for (const Fixture &fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        const std::string original = readAll(std::string(QIRVAN_PREFERENCES_FIXTURES) + "/" + fixture.name);
+        ASSERT_FALSE(original.empty());
+        TempFolder folder;
+        const std::string path = folder.file("qirvan.ini");
+        writeAll(path, original);
+        PreferencesFile file(path);
+        EXPECT_FALSE(file.value(keys::wordSuggestions));
+        EXPECT_TRUE(file.value(keys::spaceTakesFirstWord));
+        EXPECT_FALSE(file.value(keys::latinKeyHints));
+        EXPECT_EQ(file.value(keys::keyboardFileFolder), folderWritten);
+        EXPECT_EQ(file.value(keys::keyboardEverywhere.key), fixture.everywhere);
+
+        EXPECT_FALSE(file.setValue(keys::latinKeyHints, false));
+        EXPECT_EQ(readAll(path), original) << "written back byte for byte";
+        EXPECT_FALSE(file.setValue(keys::latinKeyHints, true));
+        std::string expected = original;
+        expected.replace(expected.find("latinKeyHints=false"), 19, "latinKeyHints=true");
+        EXPECT_EQ(readAll(path), expected);
+        EXPECT_EQ(PreferencesFile(path).value(keys::keyboardFileFolder), folderWritten);
+    }
+}
+
+// The defaults of the table hold where the file says nothing.
+TEST(PreferencesFile, ThePreferencesOfTheTableHaveTheirDefaults)
+{
+    namespace keys = qirvan::preferences;
+    PreferencesFile file("");
+    EXPECT_TRUE(file.value(keys::wordSuggestions));
+    EXPECT_FALSE(file.value(keys::spaceTakesFirstWord));
+    EXPECT_TRUE(file.value(keys::latinKeyHints));
+    EXPECT_EQ(file.value(keys::keyboardEverywhere), "");
+    EXPECT_FALSE(file.setValue(keys::wordSuggestions, false));
+    EXPECT_FALSE(file.value(keys::wordSuggestions));
+    EXPECT_EQ(file.value(keys::wordSuggestions.key), "false");
 }
 
 TEST(PreferencesFile, AGroupCalledGeneralInAnyCaseStaysAGroup)

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,12 @@
 using namespace qirvan;
 
 namespace {
+
+int threads()
+{
+    return static_cast<int>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator{}));
+}
 
 int openDescriptors()
 {
@@ -65,11 +72,11 @@ TEST(SharedFile, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
         std::string reason;
     };
     const Case cases[] = {
-        {"write", 0, ENOSPC, "disque plein"},
-        {"write after a part", 1, ENOSPC, "disque plein"},
-        {"write over quota", 0, EDQUOT, "disque plein"},
-        {"fsync", 2, EIO, "erreur d'entrée-sortie 5"},
-        {"close", 3, EIO, "erreur d'entrée-sortie 5"},
+        {"write", 0, ENOSPC, "Disque plein"},
+        {"write after a part", 1, ENOSPC, "Disque plein"},
+        {"write over quota", 0, EDQUOT, "Disque plein"},
+        {"fsync", 2, EIO, "Erreur E/S 5"},
+        {"close", 3, EIO, "Erreur E/S 5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
@@ -77,9 +84,8 @@ TEST(SharedFile, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
         const std::string path = folder.file("learned-words.txt");
         writeAll(path, "old and whole\n");
         const int descriptors = openDescriptors();
-        const auto error = replaceFile(path, std::string(100000, 'n'), failing(c.index, c.error));
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(*error, c.reason);
+        const int error = writeFileAtomically(path, std::string(100000, 'n'), {.calls = failing(c.index, c.error)});
+        EXPECT_EQ(describeFileError(error, path), c.reason);
         EXPECT_EQ(readAll(path), "old and whole\n");
         EXPECT_EQ(folder.names(), std::vector<std::string>{"learned-words.txt"});
         EXPECT_EQ(openDescriptors(), descriptors);
@@ -95,19 +101,23 @@ TEST(SharedFile, AWriteReplacesTheFileWholeThroughALinkAndKeepsWhoMayReadIt)
     ::chmod(target.c_str(), 0640);
     std::filesystem::create_symlink(target, folder.path() / "qirvan.ini");
 
-    EXPECT_FALSE(replaceFile(folder.file("qirvan.ini"), "new"));
+    EXPECT_EQ(writeFileAtomically(folder.file("qirvan.ini"), "new"), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "qirvan.ini")) << "the link stays a link";
     EXPECT_EQ(readAll(target), "new");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
-    // Missing folders are made; a folder or a pipe under the name is never replaced.
-    EXPECT_FALSE(replaceFile(folder.file("a/b/c.txt"), "made"));
+    // Missing folders are made when asked; a folder or a pipe under the name is never
+    // replaced, and each is called what it is.
+    EXPECT_EQ(writeFileAtomically(folder.file("a/b/c.txt"), "made"), ENOENT);
+    EXPECT_EQ(writeFileAtomically(folder.file("a/b/c.txt"), "made", {.makeFolders = true}), 0);
     EXPECT_EQ(readAll(folder.file("a/b/c.txt")), "made");
     ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
-    EXPECT_EQ(replaceFile(folder.file("a"), "x"), "un dossier porte ce nom");
-    EXPECT_EQ(replaceFile(folder.file("pipe"), "x"), "ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(describeFileError(writeFileAtomically(folder.file("a"), "x"), folder.file("a")),
+              "« " + folder.file("a") + " » est un dossier, pas un fichier");
+    EXPECT_EQ(describeFileError(writeFileAtomically(folder.file("pipe"), "x"), folder.file("pipe")),
+              "« " + folder.file("pipe") + " » est un tube, pas un fichier");
     EXPECT_TRUE(std::filesystem::is_fifo(folder.path() / "pipe"));
 }
 
@@ -132,8 +142,9 @@ TEST(SharedFile, ARealFullDiskLeavesTheOldFileWhole)
         const std::string path = folder.file("learned-words.txt");
         writeAll(path, "old and whole\n");
         writeAll(folder.file("filler"), std::string(40000, 'f'));
-        const auto error = replaceFile(path, std::string(60000, 'n'));
-        say((error ? *error : "written") + "|" + readAll(path) + "|" + std::to_string(folder.names().size()));
+        const int error = writeFileAtomically(path, std::string(60000, 'n'));
+        say((error ? describeFileError(error, path) : "written") + "|" + readAll(path) + "|" +
+            std::to_string(folder.names().size()));
     }
     ::close(report[1]);
     std::string answer;
@@ -145,7 +156,7 @@ TEST(SharedFile, ARealFullDiskLeavesTheOldFileWhole)
     ::waitpid(child, &status, 0);
     if (answer == "skip")
         GTEST_SKIP() << "no memory file system can be mounted here (needs root)";
-    EXPECT_EQ(answer, "disque plein|old and whole\n|2");
+    EXPECT_EQ(answer, "Disque plein|old and whole\n|2");
 }
 
 TEST(SharedFile, ReadingNeverBlocksAndReadsOnlyRegularFilesUnderTheCap)
@@ -167,7 +178,7 @@ TEST(SharedFile, ReadingNeverBlocksAndReadsOnlyRegularFilesUnderTheCap)
     const Case cases[] = {
         {folder.file("absent"), FileRead::Status::Missing, ""},
         {folder.file("absent/under"), FileRead::Status::Missing, ""},
-        {folder.file("small"), FileRead::Status::Read, "abc"},
+        {folder.file("small"), FileRead::Status::Open, "abc"},
         {folder.file("pipe"), FileRead::Status::NotRegular, ""},
         {folder.file("folder"), FileRead::Status::NotRegular, ""},
         {"/dev/zero", FileRead::Status::NotRegular, ""},
@@ -176,7 +187,7 @@ TEST(SharedFile, ReadingNeverBlocksAndReadsOnlyRegularFilesUnderTheCap)
     const auto start = std::chrono::steady_clock::now();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        const FileRead read = readSharedFile(c.path, 64 * 1024);
+        const FileRead read = readFile(c.path, 64 * 1024);
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.bytes, c.bytes);
         EXPECT_EQ(read.stamp, stampOf(c.path));
@@ -210,8 +221,29 @@ TEST(SharedFile, TheLockIsExclusiveAndWaitsOnlySoLong)
         EXPECT_TRUE(second.busy());
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     }
-    // (The second one's wait, given up, may still take the lock for an instant.)
-    const FileLock again(path, std::chrono::milliseconds(1000));
-    EXPECT_FALSE(again.busy()) << "let go with its holder";
+    const FileLock again(path, std::chrono::milliseconds(0));
+    EXPECT_FALSE(again.busy()) << "let go with its holder, and the wait given up holds nothing";
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+// A wait given up leaves nothing behind: no thread still blocked on the lock, no
+// descriptor open, nothing that takes the lock once its holder lets go.
+TEST(SharedFile, AWaitGivenUpLeavesNoThreadNorDescriptor)
+{
+    TempFolder folder;
+    const std::string path = folder.file("qirvan.ini.flock");
+    const int holder = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const int descriptors = openDescriptors(), threadsBefore = threads();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(FileLock(path, std::chrono::milliseconds(20)).busy());
+    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(threads(), threadsBefore);
+
+    ::close(holder); // lets go
+    const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "no one took the lock meanwhile";
+    ::close(other);
 }

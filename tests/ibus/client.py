@@ -5,20 +5,34 @@
 # tells it back as the surrounding text), the preedit and the list.
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 import os
+import signal
 import statistics
+import subprocess
 import sys
 import time
 
 import gi
 
 gi.require_version("IBus", "1.0")
-from gi.repository import GLib, IBus  # noqa: E402
+from gi.repository import Gio, GLib, IBus  # noqa: E402
 
 CAPS = (IBus.Capabilite.PREEDIT_TEXT | IBus.Capabilite.LOOKUP_TABLE | IBus.Capabilite.FOCUS
-        | IBus.Capabilite.PROPERTY)
+        | IBus.Capabilite.PROPERTY | IBus.Capabilite.AUXILIARY_TEXT)
+
+
+def wait_until(client, done, seconds=5.0):
+    """Pumps the client's events until done() holds or the deadline passes; returns done()."""
+    deadline = time.monotonic() + seconds
+    while not done():
+        if time.monotonic() > deadline:
+            return False
+        client.pump(0.005)
+    return True
 
 
 class Client:
+    # surrounding: True tells the text after every change; "silent" says it can tell its
+    # text but has not yet (a window just opened); False cannot.
     def __init__(self, surrounding=True):
         self.bus = IBus.Bus()
         deadline = time.monotonic() + 10
@@ -33,9 +47,13 @@ class Client:
         self.surrounding = surrounding
         self.text = ""
         self.preedit = ""
+        self.preedit_underlined = []  # for each shown preedit, whether it was underlined
+        self.aux = ""
         self.candidates = []
         self.highlighted = 0
         self.list_visible = False
+        self.lists = 0  # lists shown, and when the last one came
+        self.listed_at = 0.0
         self.events = 0  # signals received, for the timings
         c = self.context
         c.connect("commit-text", self._commit)
@@ -44,6 +62,10 @@ class Client:
         c.connect("update-lookup-table", self._table)
         c.connect("hide-lookup-table", self._hide_table)
         c.connect("delete-surrounding-text", self._delete)
+        c.connect("update-auxiliary-text", self._aux)
+        c.connect("hide-auxiliary-text", lambda *_: setattr(self, "aux", ""))
+        self.menus = 0  # the engine registers its menu each time it gets the focus
+        c.connect("register-properties", lambda *_: setattr(self, "menus", self.menus + 1))
         self.context.focus_in()
         self.context.set_engine("qirvan")
         # set_engine returns before the engine is there.
@@ -57,7 +79,9 @@ class Client:
             self.pump(0.05)
         self.context.focus_out()
         self.context.focus_in()
-        self.pump(0.1)
+        # The engine is there, and has had the focus, once it registers its menu.
+        if not wait_until(self, lambda: self.menus > 0, 10):
+            sys.exit("FAIL: the qirvan engine never took the focus")
         self._tell_surrounding()
 
     # --- what the engine sends
@@ -72,8 +96,17 @@ class Client:
 
     def _preedit(self, _c, text, _cursor, visible):
         self._set_preedit(text.get_text() if visible else "")
+        if visible and text.get_text():
+            attrs = text.get_attributes()
+            first = attrs.get(0) if attrs is not None else None
+            self.preedit_underlined.append(first is not None and first.get_attr_type() == IBus.AttrType.UNDERLINE)
+
+    def _aux(self, _c, text, visible):
+        self.aux = text.get_text() if visible else ""
 
     def _table(self, _c, table, visible):
+        self.lists += 1
+        self.listed_at = time.perf_counter()
         n = table.get_number_of_candidates()
         self.candidates = [table.get_candidate(i).get_text() for i in range(n)]
         self.highlighted = table.get_cursor_pos()
@@ -91,7 +124,7 @@ class Client:
         self._tell_surrounding()
 
     def _tell_surrounding(self):
-        if self.surrounding:
+        if self.surrounding is True:
             n = len(self.text)
             self.context.set_surrounding_text(IBus.Text.new_from_string(self.text), n, n)
 
@@ -139,12 +172,19 @@ class Client:
         self.context.property_activate(name, state)
         self.pump(0.05)
 
+    def pump_until(self, done, seconds=10.0):
+        """Runs the main loop until done() holds or the time is up; returns done()."""
+        deadline = time.monotonic() + seconds
+        while not done() and time.monotonic() < deadline:
+            self.pump(0.01)
+        return done()
+
     def wait_for_words(self):
         """The words load in the background: types a word until its list shows."""
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             self.type(list("salam"))
-            shown = self.list_visible
+            shown = wait_until(self, lambda: self.list_visible, 0.5)
             self.key("Escape")
             self.key("Escape")
             self.clear()
@@ -152,6 +192,30 @@ class Client:
                 return
             time.sleep(0.2)
         sys.exit("FAIL: the word list never showed")
+
+
+NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
+<method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/>
+<arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+<arg type="as" direction="in"/><arg type="a{sv}" direction="in"/><arg type="i" direction="in"/>
+<arg type="u" direction="out"/></method></interface></node>"""
+
+
+class Notifications:
+    """The desktop's notification service, on the test's session bus: keeps the bodies."""
+
+    def __init__(self):
+        self.bodies = []
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        info = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML).interfaces[0]
+        bus.register_object("/org/freedesktop/Notifications", info, self._call, None, None)
+        self.owned = False
+        Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
+                                       lambda *_: setattr(self, "owned", True), None)
+
+    def _call(self, _bus, _sender, _path, _iface, _method, params, invocation):
+        self.bodies.append(params.unpack()[4])
+        invocation.return_value(GLib.Variant("(u)", (len(self.bodies),)))
 
 
 def keys_of(text):
@@ -182,6 +246,8 @@ CASES = [
 def check(client, name, keys, text, preedit, listed):
     client.clear()
     client.type(keys)
+    if listed:
+        wait_until(client, lambda: client.list_visible)
     errors = []
     if text is not None and client.text != text:
         errors.append(f"committed {client.text!r}, expected {text!r}")
@@ -216,6 +282,7 @@ def cases():
     # Shift+Tab, Down and Up move the highlight; Tab takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
+    wait_until(client, lambda: client.list_visible)
     words = list(client.candidates)
     client.key("Down")
     after_down = client.highlighted
@@ -229,17 +296,51 @@ def cases():
     failures += [] if ok else [f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}"]
     passed += bool(ok)
 
+    # Once the highlight moved, Space (or a sign) takes the highlighted word, switch or not.
+    for end, then in (("space", " "), ("question", "\u061F")):
+        client.clear()
+        client.type(keys_of("salam"))
+        words = list(client.candidates)
+        client.key("Down")
+        client.key(end)
+        ok = len(words) >= 2 and client.text == words[1] + then
+        failures += [] if ok else [f"Down, {end} committed {client.text!r} of {words}"]
+        passed += bool(ok)
+
     # A click on the list takes that word: the panel tells the daemon, which tells the engine.
     panel = IBus.PanelService.new(client.bus.get_connection())
     client.bus.request_name(IBus.SERVICE_PANEL, 0)
     client.pump(0.2)
     client.clear()
     client.type(keys_of("salam"))
+    wait_until(client, lambda: client.list_visible)
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
     client.pump(0.1)
     ok = len(words) >= 3 and client.text == words[2] and client.preedit == ""
     failures += [] if ok else [f"a click on {words[2:3]} committed {client.text!r}"]
+    passed += bool(ok)
+
+    # The list's page arrows: one page, so to its last word and back to its first.
+    client.clear()
+    client.type(keys_of("salam"))
+    wait_until(client, lambda: client.list_visible)
+    last = len(client.candidates) - 1
+    panel.page_down()
+    after_down = wait_until(client, lambda: client.highlighted == last)
+    panel.page_up()
+    after_up = wait_until(client, lambda: client.highlighted == 0)
+    ok = last > 0 and after_down and after_up
+    failures += [] if ok else [f"page arrows: highlight {client.highlighted} of {client.candidates}"]
+    passed += bool(ok)
+    client.key("Escape")
+
+    # Every word's preedit is underlined, the second one's too.
+    client.clear()
+    client.preedit_underlined = []
+    client.type(["b", "space", "s"])
+    ok = len(client.preedit_underlined) == 2 and all(client.preedit_underlined)
+    failures += [] if ok else [f"preedit underlined: {client.preedit_underlined}"]
     passed += bool(ok)
 
     # Reset (a click in the text) keeps the word as typed.
@@ -294,6 +395,14 @@ def cases():
     failures += [] if ok else [f"without surrounding text: {plain.text!r}"]
     passed += bool(ok)
 
+    # A window just opened has not told its text yet: the apostrophe changes the letter
+    # the engine has just committed there.
+    silent = Client(surrounding="silent")
+    silent.type(["t", "Return", "apostrophe"])
+    ok = silent.text == "ث"
+    failures += [] if ok else [f"before the application told its text: {silent.text!r}"]
+    passed += bool(ok)
+
     # The keyboard file chosen for every application (the window's "Utiliser ce clavier
     # partout"): read when the focus comes back, again when the file changes, and the
     # built-in table once the choice is gone.
@@ -330,6 +439,29 @@ def cases():
     first = typed_after_focus(["a", "space"])
     keyboard("ض")
     changed = typed_after_focus(["a", "space"])
+    # Changed while the user types: read again at the next word, with no focus change.
+    keyboard("ظ")
+    client.text = ""
+    client.type(["a", "space"])
+    while_typing = client.text
+    ok = while_typing == "ظ "
+    failures += [] if ok else [f"keyboard file changed while typing: {while_typing!r}"]
+    passed += bool(ok)
+    # A keyboard file that cannot be read is said where the user sees it, with its name:
+    # in the list's window and as a desktop notification.
+    notifications = Notifications()
+    wait_until(client, lambda: notifications.owned)
+    os.remove(clav)
+    os.mkdir(clav)
+    client.type(["a"])
+    ok = (wait_until(client, lambda: clav in client.aux)
+          and wait_until(client, lambda: any(clav in body for body in notifications.bodies)))
+    failures += [] if ok else [f"refused keyboard file: auxiliary text {client.aux!r}, "
+                               f"notifications {notifications.bodies}"]
+    passed += bool(ok)
+    client.key("Escape")
+    os.rmdir(clav)
+    keyboard("ض")
     os.remove(ini)
     default = typed_after_focus(["a", "space"])
     ok = (first, changed) == ("ظ ", "ض ") and default not in ("ظ ", "ض ", "a ")
@@ -351,7 +483,8 @@ def cases():
     client.clear()
     client.type(["b", "s"])
     client.context.set_engine("xkb:us::eng")
-    client.pump(0.3)
+    client.pump_until(lambda: client.text == "بس")  # the daemon switches engines in its own time
+    client.pump(0.1)  # and nothing more comes
     ok = client.text == "بس" and client.preedit == ""
     failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
@@ -361,13 +494,29 @@ def cases():
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
     first.type(keys_of("marhaba"))
+    wait_until(first, lambda: first.list_visible)
     words = list(first.candidates)
     first.type(["Down", "Tab"])
     second = Client()
     second.type(keys_of("marhaba"))
+    wait_until(second, lambda: second.list_visible)
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     ok = len(words) >= 2 and first.text == words[1] and second.candidates[:1] == [words[1]] and os.path.exists(learned)
     failures += [] if ok else [f"a pick in one engine ({first.text!r} of {words}) gives {second.candidates} in another"]
+    passed += bool(ok)
+
+    # Told to quit in the middle of a word (as the daemon does when it ends): the word goes in.
+    client.context.focus_in()
+    client.clear()
+    client.type(keys_of("sala"))
+    typed = client.preedit
+    # This daemon's engine only: other tests may run theirs on the same machine.
+    engines = subprocess.run(["pgrep", "-P", os.environ["IBUS_DAEMON_PID"], "-f", "ibus-engine-qirvan"],
+                             capture_output=True, text=True).stdout.split()
+    for pid in engines:
+        os.kill(int(pid), signal.SIGTERM)
+    ok = bool(engines) and wait_until(client, lambda: client.text == typed)
+    failures += [] if ok else [f"told to quit: committed {client.text!r} of the word {typed!r} ({engines})"]
     passed += bool(ok)
 
     for f in failures:
@@ -391,28 +540,89 @@ def timed_key(client, keyname, wanted):
     return elapsed
 
 
+def timed_reply(context, client, keyname, list_before=None):
+    """Sends a key press; returns the milliseconds to the engine's reply and, when
+    list_before is given, to the first list shown after it (None: none within 0.5 s)."""
+    keyval = IBus.keyval_from_name(keyname)
+    replied = []
+    main = GLib.MainContext.default()
+
+    def answered(ctx, result, _data):
+        ctx.process_key_event_async_finish(result)
+        replied.append(time.perf_counter())
+
+    start = time.perf_counter()
+    context.process_key_event_async(keyval, 0, 0, -1, None, answered, None)
+    while not replied:
+        main.iteration(True)
+    listed = None
+    if list_before is not None:
+        deadline = time.monotonic() + 0.5
+        while client.lists == list_before and time.monotonic() < deadline:
+            main.iteration(False) or time.sleep(0.0002)
+        if client.lists != list_before:
+            listed = (client.listed_at - start) * 1000
+    context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
+    client.pump(0.002)
+    return (replied[0] - start) * 1000, listed
+
+
+def floor_keys(client, count):
+    """The floor, in the same run: the same context on the daemon's plain keyboard engine
+    (the daemon's engine is global: switching it there switches it for every context),
+    timed on a key it does nothing with."""
+    client.context.set_engine("xkb:us::eng")
+    ok = wait_until(client, lambda: (client.context.get_engine() is not None
+                                     and client.context.get_engine().get_name() == "xkb:us::eng"), 10)
+    if not ok:
+        sys.exit("FAIL: the stock keyboard engine did not attach")
+    return [timed_reply(client.context, client, "a")[0] for _ in range(count)]
+
+
+def summary(name, values):
+    return (f"{name}: median {statistics.median(values):.3f} ms, "
+            f"p90 {statistics.quantiles(values, n=10)[-1]:.3f} ms over {len(values)}")
+
+
 def bench(count, suggestions=True):
     client = Client()
     client.wait_for_words()
     client.switch("suggestions", suggestions)
     words = ["salam", "sabah", "marhaba", "shukran", "habibi", "kifak", "inshallah", "yalla"]
-    letters, spaces = [], []
+    replies, lists, letters, spaces, tabs = [], [], [], [], []
     i = 0
-    while len(letters) < count or len(spaces) < count:
+    while min(len(replies), len(spaces), len(tabs), len(letters)) < count:
         word = words[i % len(words)]
         i += 1
         client.clear()
         for ch in word:
-            n = len(client.preedit)
-            letters.append(timed_key(client, ch, lambda c, _b, n=n: len(c.preedit) > n))
+            reply, listed = timed_reply(client.context, client, ch, client.lists if suggestions else None)
+            replies.append(reply)
+            if listed is not None:
+                lists.append(listed)
         committed = len(client.text)
         spaces.append(timed_key(client, "space", lambda c, _b, k=committed: len(c.text) > k))
-    letters, spaces = letters[:count], spaces[:count]
+        if suggestions:
+            client.clear()
+            client.type(keys_of(word))
+            if wait_until(client, lambda: client.list_visible, 1):
+                committed = len(client.text)
+                tabs.append(timed_key(client, "Tab", lambda c, _b, k=committed: len(c.text) > k))
+        else:
+            tabs.append(0.0)
+        # The key -> preedit figure of before, for comparison.
+        client.clear()
+        n = len(client.preedit)
+        letters.append(timed_key(client, word[0], lambda c, _b, n=n: len(c.preedit) > n))
+    floor = floor_keys(client, count)
     print("with the word list" if suggestions else "without the word list")
-    print(f"key -> preedit: median {statistics.median(letters):.3f} ms, "
-          f"p90 {statistics.quantiles(letters, n=10)[-1]:.3f} ms over {len(letters)} keys")
-    print(f"Space -> commit: median {statistics.median(spaces):.3f} ms, "
-          f"p90 {statistics.quantiles(spaces, n=10)[-1]:.3f} ms over {len(spaces)} keys")
+    print(summary("floor: stock engine's no-op key -> reply", floor))
+    print(summary("key -> reply", replies[:count]))
+    print(summary("key -> preedit", letters[:count]))
+    print(summary("Space -> commit", spaces[:count]))
+    if suggestions:
+        print(summary("Tab -> commit", tabs[:count]))
+        print(summary("key -> list shown", lists[:count]) + f" (of {len(replies)} keys, the rest changed no list)")
     return 0
 
 

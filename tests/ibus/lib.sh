@@ -49,6 +49,7 @@ ibus_start_daemon() {
   ibus-daemon --panel=disable --config=disable --emoji-extension=disable --cache=none "$@" \
     >>"$IBUS_WORK/daemon.log" 2>&1 &
   IBUS_DAEMON_PID=$!
+  export IBUS_DAEMON_PID # the client tells this daemon's engine to quit
   for _ in $(seq 100); do
     kill -0 "$IBUS_DAEMON_PID" 2>/dev/null || fail "ibus-daemon ended"
     ibus list-engine 2>/dev/null | grep -q 'qirvan' && return 0

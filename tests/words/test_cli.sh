@@ -30,9 +30,9 @@ awk -F'\t' 'NF > 9 { exit 1 }' "$tmp/out" || fail "more than 9 words on a line"
 # A keyboard file that cannot be read, or a missing dictionary: one line of error, non-zero exit.
 if printf 'salam\n' | "$tool" --table "$tmp/none.clav" >/dev/null 2>"$tmp/err"; then fail "missing table accepted"; fi
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "table error: $(cat "$tmp/err")"
-# A folder is no keyboard file: the window's own words, in the one-line form.
+# A folder is no keyboard file, and the message says it is a folder, in the one-line form.
 if printf 'salam\n' | "$tool" --table "$tmp" >/dev/null 2>"$tmp/err"; then fail "a folder accepted as a table"; fi
-[ "$(cat "$tmp/err")" = "qirvan-words: $tmp: Le fichier du clavier n'existe pas!" ] || fail "folder: $(cat "$tmp/err")"
+[ "$(cat "$tmp/err")" = "qirvan-words : $tmp : « $tmp » est un dossier, pas un fichier" ] || fail "folder: $(cat "$tmp/err")"
 if printf 'salam\n' | "$tool" --dictionary "$tmp/none" >"$tmp/out" 2>"$tmp/err"; then fail "missing dictionary accepted"; fi
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "dictionary error: $(cat "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "suggestions printed without a dictionary"
@@ -44,6 +44,42 @@ printf 'سلام, مرحبا!\n\n  2024 شكرا xqxqxq مرحبا' >"$tmp/want"
 cmp -s "$tmp/text" "$tmp/want" || fail "--text: $(cat "$tmp/text")"
 [ -z "$(printf '' | "$tool" --text)" ] || fail "--text: nothing in, nothing out"
 
+# A line of several words: each word gets its own line of suggestions, in order.
+printf 'ana 3ayez\nsalam\n' | "$tool" >"$tmp/out"
+[ "$(wc -l <"$tmp/out")" -eq 3 ] || fail "ana 3ayez + salam: expected 3 lines, got: $(cat "$tmp/out")"
+[ "$(sed -n 1p "$tmp/out" | cut -f1)" = "أنا" ] || [ "$(sed -n 1p "$tmp/out" | cut -f1)" = "انا" ] || fail "ana: $(sed -n 1p "$tmp/out")"
+sed -n 2p "$tmp/out" | tr '\t' '\n' | grep -qx "عايز" || fail "3ayez: $(sed -n 2p "$tmp/out")"
+[ "$(sed -n 3p "$tmp/out" | cut -f1)" = "سلام" ] || fail "salam after a line of two words: $(sed -n 3p "$tmp/out")"
+
+# --text takes the text as its argument too, standard input left alone.
+[ "$("$tool" --text "salam, marhaba!" </dev/null)" = "سلام, مرحبا!" ] || fail "--text TEXT: $("$tool" --text "salam, marhaba!" </dev/null)"
+[ "$("$tool" --text "salam" --table "$tmp/d.clav" </dev/null)" = "سلام" ] || fail "--text TEXT before another option"
+
+# The version, and options it does not know: a French message and exit 2.
+"$tool" --version | grep -qx 'qirvan-words [0-9][0-9.]*' || fail "--version: $("$tool" --version)"
+if "$tool" --frobnicate </dev/null 2>"$tmp/err"; then fail "unknown option accepted"; fi
+grep -q 'option inconnue --frobnicate' "$tmp/err" || fail "unknown option: $(cat "$tmp/err")"
+if "$tool" --table </dev/null 2>"$tmp/err"; then fail "--table without a file accepted"; fi
+grep -q 'attend une valeur' "$tmp/err" || fail "--table alone: $(cat "$tmp/err")"
+
+# --dialect: the dialect's spellings first, by code or by the setting's French name; an
+# unknown one is an error.
+[ "$(printf 'ma3ak\n' | "$tool" --dialect eg | cut -f1)" = "معاك" ] || fail "--dialect eg"
+[ "$(printf 'ma3ak\n' | "$tool" --dialect Levantin | cut -f1)" = "معك" ] || fail "--dialect Levantin"
+[ "$(printf 'ana ra7 ma3ak\n' | "$tool" --text --dialect lev)" = "أنا رح معك" ] || fail "--text --dialect lev"
+if printf 'salam\n' | "$tool" --dialect klingon >/dev/null 2>"$tmp/err"; then fail "unknown dialect accepted"; fi
+[ "$(cat "$tmp/err")" = "qirvan-words : dialecte inconnu klingon (voir --help)" ] || fail "dialect error: $(cat "$tmp/err")"
+# An English word is offered as typed, first; addresses, times and English stay in --text.
+[ "$(printf 'meeting\n' | "$tool" | cut -f1)" = "meeting" ] || fail "meeting: not first as typed"
+line='meeting 10:30, https://example.com a.b@gmail.com'
+[ "$(printf '%s\n' "$line" | "$tool" --text)" = "$line" ] || fail "--text: $(printf '%s\n' "$line" | "$tool" --text)"
+# --costs: every cost and limit of the ranking, "name value", with no word data needed.
+"$tool" --costs --dictionary "$tmp/none" >"$tmp/costs" || fail "--costs"
+awk 'NF != 2 || $2 !~ /^-?[0-9.]+$/ { exit 1 }' "$tmp/costs" || fail "--costs: $(cat "$tmp/costs")"
+grep -qx 'rarityWeight 0.25' "$tmp/costs" || fail "--costs: no rarityWeight 0.25"
+grep -qx 'beamWidth 192' "$tmp/costs" || fail "--costs: no beamWidth 192"
+
 "$tool" --help | grep -q -- '--table' || fail "--help"
+"$tool" --help | grep -q -- '--dialect' || fail "--help does not say --dialect"
 "$tool" --help | grep -q -- '--text' || fail "--help does not say --text"
 echo "qirvan-words: ok"

@@ -17,4 +17,11 @@ for f in "$out"/*; do
   name=$(basename "$f")
   cmp -s "$f" "$src/data/words/$name" || { echo "FAIL: data/words/$name is not what the script makes of the open data" >&2; exit 1; }
 done
+# The sentence counts: from the corpora, when they are there too (they take minutes to read).
+if [ -d "$src/../shared/data/corpora" ]; then
+  /usr/bin/python3 "$src/scripts/build-word-pairs.py" "$src/../shared/data" "$out" >/dev/null
+  for name in ar-pairs.txt ar-varieties.txt latin-words.txt; do
+    cmp -s "$out/$name" "$src/data/words/$name" || { echo "FAIL: data/words/$name is not what the script makes of the open data" >&2; exit 1; }
+  done
+fi
 echo "word data: rebuilt the same"

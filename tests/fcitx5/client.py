@@ -1,0 +1,370 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A Fcitx5 client as an application would be one, on Fcitx5's own D-Bus interface: an
+# input context with Qirvan, fed key events; it keeps the text the input method commits
+# (and tells it back as the surrounding text), the preedit and the list, which it draws
+# itself (the client-side panel), as a Wayland or KDE application does.
+# Usage: client.py | client.py candidates LATIN
+import os
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+from panel import Panel
+
+SERVICE = "org.fcitx.Fcitx5"
+IC = "org.fcitx.Fcitx.InputContext1"
+NO_AUTO_START = Gio.DBusCallFlags.NO_AUTO_START
+# Fcitx5's capability flags
+PREEDIT, FORMATTED_PREEDIT, SURROUNDING_TEXT, CLIENT_SIDE_PANEL = 1 << 1, 1 << 4, 1 << 6, 1 << 39
+VERTICAL = 1  # the list's layout hint
+KEYSYMS = {"space": 0x20, "apostrophe": 0x27, "comma": 0x2c, "BackSpace": 0xff08, "Tab": 0xff09,
+           "ISO_Left_Tab": 0xfe20, "Return": 0xff0d, "Escape": 0xff1b, "Up": 0xff52, "Down": 0xff54}
+MODIFIERS = {"shift": 1 << 0, "ctrl": 1 << 2, "alt": 1 << 3}
+
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+
+
+def pump(seconds=0.0):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.002)
+
+
+def call(path, interface, method, args=None):
+    return bus.call_sync(SERVICE, path, interface, method, args, None, NO_AUTO_START, 5000, None).unpack()
+
+
+class Client:
+    def __init__(self, surrounding=True):
+        self.path, _uuid = call("/org/freedesktop/portal/inputmethod", "org.fcitx.Fcitx.InputMethod1",
+                                "CreateInputContext", GLib.Variant("(a(ss))", ([("program", "qirvan-test")],)))
+        self.surrounding = surrounding
+        self.text = ""
+        self.preedit = ""
+        self.candidates = []
+        self.labels = []
+        self.highlighted = -1
+        self.layout = 0
+        self.forwarded = []
+        bus.signal_subscribe(None, IC, None, self.path, None, Gio.DBusSignalFlags.NONE, self._signal)
+        caps = PREEDIT | FORMATTED_PREEDIT | CLIENT_SIDE_PANEL | (SURROUNDING_TEXT if surrounding else 0)
+        self.ic("SetCapability", GLib.Variant("(t)", (caps,)))
+        self.focus_in()
+        self._tell_surrounding()
+
+    def ic(self, method, args=None):
+        return call(self.path, IC, method, args)
+
+    # --- what the input method sends
+    def _signal(self, _conn, _sender, _path, _iface, name, params):
+        args = params.unpack()
+        if name == "CommitString":
+            self.text += args[0]
+            self._tell_surrounding()
+        elif name == "UpdateFormattedPreedit":
+            self.preedit = "".join(text for text, _format in args[0])
+        elif name == "UpdateClientSideUI":
+            _preedit, _cursor, _up, _down, candidates, index, layout, _prev, _next = args
+            self.labels = [label for label, _word in candidates]
+            self.candidates = [word for _label, word in candidates]
+            self.highlighted = index
+            self.layout = layout
+        elif name == "DeleteSurroundingText":
+            offset, count = args
+            end = len(self.text) + offset
+            self.text = self.text[:end] + self.text[end + count:]
+            self._tell_surrounding()
+        elif name == "ForwardKey":
+            self.forwarded.append(args[0])
+
+    def _tell_surrounding(self):
+        if self.surrounding:
+            n = len(self.text)
+            self.ic("SetSurroundingText", GLib.Variant("(suu)", (self.text, n, n)))
+
+    # --- what the application does
+    def focus_in(self):
+        self.ic("FocusIn")
+        pump(0.05)
+
+    def focus_out(self):
+        self.ic("FocusOut")
+        pump(0.05)
+
+    def reset(self):
+        self.ic("Reset")
+        pump(0.05)
+
+    def key(self, name):
+        """Presses and releases a key ('a', 'space', 'ctrl+a', 'shift+ISO_Left_Tab'); returns
+        whether the input method took the press."""
+        *mods, keyname = name.split("+")
+        state = 0
+        for m in mods:
+            state |= MODIFIERS[m]
+        keysym = KEYSYMS.get(keyname, ord(keyname) if len(keyname) == 1 else None)
+        if keysym is None:
+            sys.exit(f"FAIL: no key named {keyname}")
+        taken = self.ic("ProcessKeyEvent", GLib.Variant("(uuubu)", (keysym, 0, state, False, 0)))[0]
+        self.ic("ProcessKeyEvent", GLib.Variant("(uuubu)", (keysym, 0, state, True, 0)))
+        pump(0.01)
+        return taken
+
+    def type(self, keys):
+        return [self.key(k) for k in keys]
+
+    def clear(self):
+        self.key("Escape")
+        self.key("Escape")
+        self.text = ""
+        self._tell_surrounding()
+        pump(0.02)
+
+    def wait_for_words(self):
+        """The words load in the background: types a word until its list shows."""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            self.clear()
+            self.type(list("salam"))
+            if self.candidates:
+                self.clear()
+                return
+            pump(0.2)
+        sys.exit("FAIL: the word list never showed")
+
+
+def keys_of(text):
+    names = {" ": "space", "'": "apostrophe"}
+    return [names.get(ch, ch) for ch in text]
+
+
+# (name, keys, committed text, preedit after, list shown after)
+CASES = [
+    ("a letter, then Space", ["b", "space"], "ب ", "", False),
+    ("the apostrophe changes the word's last letter", ["s", "apostrophe", "space"], "ش ", "", False),
+    ("the apostrophe twice goes round the relatives", ["t", "apostrophe", "apostrophe", "space"], "ة ", "", False),
+    ("the preedit shows the word key by key", ["b", "s"], "", "بس", None),
+    ("digits are letters", ["7", "space"], "ح ", "", False),
+    ("Tab takes the highlighted word", keys_of("sabah") + ["Tab"], "صباح", "", False),
+    ("the list shows under the word", keys_of("sabah"), "", None, True),
+    ("Escape drops the word and its list", keys_of("sabah") + ["Escape"], "", "", False),
+    ("BackSpace edits the word", ["b", "s", "BackSpace", "space"], "ب ", "", False),
+    ("BackSpace on the last letter drops the word", ["b", "BackSpace"], "", "", False),
+    ("Ctrl with a key commits the word first", ["b", "ctrl+a"], "ب", "", False),
+    ("a sign of the table ends the word", ["b", "comma"], "ب،", "", False),
+    ("the apostrophe after a commit changes the committed letter", ["t", "Return", "apostrophe"], "ث", "", False),
+    ("the apostrophe with nothing to change types itself", ["b", "space", "apostrophe"], "ب '", "", False),
+]
+
+
+class Results:
+    def __init__(self):
+        self.passed = 0
+        self.failures = []
+
+    def check(self, ok, message):
+        if ok:
+            self.passed += 1
+        else:
+            self.failures.append(message)
+
+
+def run_case(client, name, keys, text, preedit, listed):
+    client.clear()
+    client.type(keys)
+    errors = []
+    if text is not None and client.text != text:
+        errors.append(f"committed {client.text!r}, expected {text!r}")
+    if preedit is not None and client.preedit != preedit:
+        errors.append(f"preedit {client.preedit!r}, expected {preedit!r}")
+    if listed is not None and bool(client.candidates) != listed:
+        errors.append(f"list {'shown' if client.candidates else 'hidden'}: {client.candidates}")
+    return [f"{name}: {e}" for e in errors]
+
+
+def cases():
+    r = Results()
+    client = Client()
+    client.wait_for_words()
+    for case in CASES:
+        errors = run_case(client, *case)
+        r.check(not errors, "; ".join(errors))
+
+    # Enter: the Arabic as typed, never a word of the list.
+    client.clear()
+    client.type(keys_of("sabah"))
+    typed = client.preedit
+    taken = client.key("Return")
+    r.check(taken and typed and client.text == typed and "ص" not in typed,
+            f"Enter committed {client.text!r} for the preedit {typed!r}")
+
+    # The list: one column, no numbers; Down, Up and Shift+Tab move the highlight, Tab
+    # takes the highlighted word.
+    client.clear()
+    client.type(keys_of("salam"))
+    words = list(client.candidates)
+    shape = (client.layout, set(client.labels), client.highlighted)
+    client.key("Down")
+    after_down = client.highlighted
+    client.key("Up")
+    after_up = client.highlighted
+    client.key("shift+ISO_Left_Tab")
+    after_back_tab = client.highlighted
+    client.key("Tab")
+    r.check(shape == (VERTICAL, {""}, 0), f"the list's layout, labels and highlight: {shape}")
+    r.check(len(words) >= 2 and (after_down, after_up) == (1, 0) and after_back_tab not in (0, -1)
+            and client.text == words[after_back_tab],
+            f"highlight {after_down, after_up, after_back_tab}, took {client.text!r} of {words}")
+
+    # A click on the list takes that word.
+    client.clear()
+    client.type(keys_of("salam"))
+    words = list(client.candidates)
+    client.ic("SelectCandidate", GLib.Variant("(i)", (2,)))
+    pump(0.05)
+    r.check(len(words) >= 3 and client.text == words[2] and client.preedit == "",
+            f"a click on {words[2:3]} committed {client.text!r}")
+
+    # Reset (a click in the text) keeps the word as typed; so does the focus leaving, and
+    # the word is gone when the focus comes back.
+    for what, action in (("reset", client.reset), ("focus out", client.focus_out)):
+        client.clear()
+        client.type(["b"])
+        action()
+        client.focus_in()
+        committed = client.text
+        client.type(["s", "space"])
+        r.check((committed, client.text) == ("ب", "بس "),
+                f"{what}: committed {committed!r}, then {client.text!r} after s and Space")
+
+    # Another input method chosen in the middle of a word (Ctrl+Space, Fcitx5's own key):
+    # the word goes in once.
+    client.clear()
+    client.type(["b", "s", "ctrl+space"])
+    switched = call("/controller", "org.fcitx.Fcitx.Controller1", "CurrentInputMethod")[0]
+    r.check((switched, client.text, client.preedit) == ("keyboard-us", "بس", ""),
+            f"switching to {switched}: committed {client.text!r}, preedit {client.preedit!r}")
+    client.key("ctrl+space")
+
+    # The menu's switches, as KDE's panel shows them.
+    panel = Panel(bus, pump)
+    pump(0.2)
+    labels = {name: panel.properties.get(name, {}).get("label") for name in
+              ("qirvan-ta3reeb", "qirvan-suggestions", "qirvan-space-takes-first")}
+    states = {name: panel.checked(name) for name in labels}
+    r.check(labels == {"qirvan-ta3reeb": "Ta3reeb", "qirvan-suggestions": "Suggestions de mots",
+                       "qirvan-space-takes-first": "Espace choisit le premier mot"}, f"the menu: {labels}")
+    r.check(states == {"qirvan-ta3reeb": True, "qirvan-suggestions": True, "qirvan-space-takes-first": False},
+            f"the switches at start: {states}")
+
+    # Space takes the highlighted word when "Espace choisit le premier mot" is on.
+    panel.set("qirvan-space-takes-first", True)
+    client.clear()
+    client.type(keys_of("sabah") + ["space"])
+    r.check(client.text == "صباح ", f"Space with the switch on committed {client.text!r}")
+    panel.set("qirvan-space-takes-first", False)
+
+    # Suggestions off: no list, and the window's preferences say so.
+    panel.set("qirvan-suggestions", False)
+    client.clear()
+    client.type(keys_of("sabah"))
+    ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
+    with open(ini, encoding="utf-8") as f:
+        saved = f.read()
+    r.check(not client.candidates and client.preedit != "" and "wordSuggestions=false" in saved,
+            f"suggestions off still show {client.candidates}; the file holds {saved!r}")
+    # Tab with no list: the word goes in, and the Tab on to the application.
+    client.clear()
+    taken = client.type(["b", "Tab"])
+    r.check(taken == [True, False] and client.text == "ب" and client.preedit == "",
+            f"Tab with no list: taken {taken}, committed {client.text!r}")
+    panel.set("qirvan-suggestions", True)
+
+    # Ta3reeb off: every key is the application's, and the word typed so far goes in.
+    client.clear()
+    client.type(["b"])
+    panel.set("qirvan-ta3reeb", False)
+    taken = client.type(["a", "b", "space"])
+    r.check(not any(taken) and client.text == "ب" and client.preedit == "",
+            f"Ta3reeb off took {taken}, committed {client.text!r}")
+    panel.set("qirvan-ta3reeb", True)
+    panel.close()
+
+    # Without the surrounding text the apostrophe after a commit types itself.
+    plain = Client(surrounding=False)
+    plain.type(["t", "Return", "apostrophe"])
+    r.check(plain.text == "ت'", f"without surrounding text: {plain.text!r}")
+    plain.ic("DestroyIC")
+    client.focus_in()
+
+    # A switch set in the window reaches the input method when the focus comes back, and
+    # so does the keyboard file chosen for every application ("Utiliser ce clavier
+    # partout"), again when the file changes; the built-in table once the choice is gone.
+    def typed_after_focus(keys):
+        client.focus_out()
+        client.focus_in()
+        client.clear()
+        client.type(keys)
+        return client.text
+
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write("[text]\nspaceTakesFirstWord=true\n")
+    got = typed_after_focus(keys_of("sabah") + ["space"])
+    r.check(got == "صباح ", f"Space with the switch set in the file committed {got!r}")
+
+    clav = os.path.join(os.environ["XDG_CONFIG_HOME"], "mine.clav")
+
+    def keyboard(value_of_a):
+        # Two columns, one row: the label and the value of the key 'a'.
+        with open(clav + ".new", "w", encoding="utf-8", newline="") as f:
+            f.write(f"2\r\n1\r\na\r\n{value_of_a}\r\n")
+        os.replace(clav + ".new", clav)
+
+    keyboard("ظ")
+    with open(ini, "w", encoding="utf-8") as f:
+        f.write(f"[keyboard]\neverywhere={clav}\n")
+    first = typed_after_focus(["a", "space"])
+    keyboard("ض")
+    changed = typed_after_focus(["a", "space"])
+    os.remove(ini)
+    default = typed_after_focus(["a", "space"])
+    r.check((first, changed) == ("ظ ", "ض ") and default not in ("ظ ", "ض ", "a "),
+            f"keyboard file: {first!r}, then {changed!r}, then {default!r}")
+
+    # Two input contexts share the picks through the learned-words file.
+    one = Client()
+    one.type(keys_of("marhaba"))
+    words = list(one.candidates)
+    one.type(["Down", "Tab"])
+    other = Client()
+    other.type(keys_of("marhaba"))
+    learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
+    r.check(len(words) >= 2 and one.text == words[1] and other.candidates[:1] == [words[1]]
+            and os.path.exists(learned),
+            f"a pick in one context ({one.text!r} of {words}) gives {other.candidates} in another")
+
+    for f in r.failures:
+        print("FAIL:", f)
+    print(f"{r.passed} passed, {len(r.failures)} failed")
+    return 1 if r.failures else 0
+
+
+def candidates(keys):
+    client = Client()
+    client.wait_for_words()
+    client.type(keys_of(keys))
+    print("\t".join(client.candidates))
+    return 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1:2] == ["candidates"]:
+        sys.exit(candidates(sys.argv[2]))
+    sys.exit(cases())

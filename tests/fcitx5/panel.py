@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Stands in for KDE's input method panel on the session bus (the kimpanel protocol): Fcitx5
+# tells it the switches of the focused input context's menu, and a click on one is a
+# TriggerProperty signal back.
+# Usage: panel.py NAME on|off   (flips the switch of the focused input when it is not so)
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+PREFIX = "/Fcitx/"
+CHECKED = "object-select-symbolic"
+
+
+class Panel:
+    def __init__(self, bus, pump):
+        self.bus = bus
+        self.pump = pump
+        self.properties = {}  # name -> the property's fields
+        bus.signal_subscribe(None, "org.kde.kimpanel.inputmethod", None, "/kimpanel", None,
+                             Gio.DBusSignalFlags.NONE, self._signal)
+        owned = []
+        self.owner = Gio.bus_own_name_on_connection(bus, "org.kde.impanel", Gio.BusNameOwnerFlags.NONE,
+                                                    lambda *_: owned.append(True), None)
+        self._until(lambda: owned, "the panel's bus name")
+        self.bus.emit_signal(None, "/org/kde/impanel", "org.kde.impanel", "PanelCreated", None)
+
+    def _signal(self, _conn, _sender, _path, _iface, name, params):
+        if name == "RegisterProperties":
+            self.properties = {}
+            for p in params.unpack()[0]:
+                self._property(p)
+        elif name == "UpdateProperty":
+            self._property(params.unpack()[0])
+
+    def _property(self, text):
+        # key:label:icon:tip:hints; a switch that is on shows a check mark as its icon
+        key, label, icon = (text.split(":") + [""] * 3)[:3]
+        if key.startswith(PREFIX):
+            self.properties[key[len(PREFIX):]] = {"label": label, "icon": icon}
+
+    def _until(self, ready, what, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not ready():
+            if time.monotonic() > deadline:
+                raise SystemExit(f"FAIL: the panel never saw {what}")
+            self.pump(0.01)
+
+    def checked(self, name):
+        self._until(lambda: name in self.properties, f"the switch {name}")
+        return self.properties[name]["icon"] == CHECKED
+
+    def set(self, name, on):
+        """Clicks the switch when it is not already so; returns its label."""
+        if self.checked(name) != on:
+            self.bus.emit_signal(None, "/org/kde/impanel", "org.kde.impanel", "TriggerProperty",
+                                 GLib.Variant("(s)", (PREFIX + name,)))
+            self._until(lambda: self.checked(name) == on, f"the switch {name} {'on' if on else 'off'}")
+        return self.properties[name]["label"]
+
+    def close(self):
+        Gio.bus_unown_name(self.owner)
+        self.pump(0.05)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.005)
+
+
+if __name__ == "__main__":
+    panel = Panel(Gio.bus_get_sync(Gio.BusType.SESSION), pump)
+    panel.set(sys.argv[1], sys.argv[2] == "on")
+    panel.close()

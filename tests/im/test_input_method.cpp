@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The input method's typing over a recording surface: what each key commits, shows and
+// leaves to the application, with no framework and no dictionary.
+#include "InputMethod.h"
+#include "RecordingSurface.h"
+#include "TableLexicon.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using qirvan::im::InputMethod;
+using qirvan::im::SharedState;
+namespace modifier = qirvan::im::modifier;
+
+namespace {
+
+// X11 keysyms of the keys the tests press; a printable ASCII character is its own keysym.
+constexpr std::uint32_t Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b, Left = 0xff51, Down = 0xff54;
+
+struct Key {
+    std::uint32_t keysym;
+    std::uint32_t modifiers = 0;
+};
+
+// Latin text as keys, each character its keysym.
+std::vector<Key> keys(std::string_view text)
+{
+    std::vector<Key> out;
+    for (const char c : text)
+        out.push_back({std::uint32_t(static_cast<unsigned char>(c))});
+    return out;
+}
+
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::shared_ptr<const qirvan::Lexicon> smallLexicon()
+{
+    return std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+        {u"سلام", 1}, {u"سالم", 40}, {u"صباح", 2}, {u"باب", 3}, {u"كتاب", 4}});
+}
+
+// A shared state on files of a folder of its own, an input method and its surface.
+struct Typist {
+    explicit Typist(const std::string &preferences = "", const std::string &learned = "") : shared(preferences, learned)
+    {
+        shared.lexicon = smallLexicon();
+        shared.setReporter([this](const std::string &message) { said.push_back(message); });
+        input = std::make_unique<InputMethod>(shared, surface);
+        input->setSurroundingText(true);
+    }
+    // Presses the keys, each answered before the loop runs what they left; returns
+    // whether the input method took each.
+    std::vector<bool> type(const std::vector<Key> &pressed)
+    {
+        std::vector<bool> taken;
+        for (const Key &key : pressed) {
+            const char32_t c = key.keysym < 0x7f ? char32_t(key.keysym) : 0;
+            taken.push_back(input->processKey(key.keysym, key.modifiers, c));
+            surface.runLater();
+        }
+        return taken;
+    }
+
+    RecordingSurface surface;
+    SharedState shared;
+    std::vector<std::string> said;
+    std::unique_ptr<InputMethod> input;
+};
+
+struct KeysCase {
+    const char *name;
+    std::vector<Key> pressed;
+    std::u16string committed;
+    std::u16string preedit;
+    std::vector<bool> taken; // empty: not checked
+    bool surroundingText = true;
+    bool tellsText = true;
+};
+
+TEST(InputMethod, KeysCommitShowOrPassOn)
+{
+    const Key ctrlA{'a', modifier::control};
+    const std::vector<KeysCase> cases = {
+        {"a shortcut commits the word, then the key goes on",
+         keys("bs") + std::vector<Key>{ctrlA},
+         u"بس",
+         u"",
+         {true, true, false}},
+        {"an arrow commits the word and moves the caret",
+         keys("b") + std::vector<Key>{{Left}},
+         u"ب",
+         u"",
+         {true, false}},
+        {"Escape drops the word", keys("sabah") + std::vector<Key>{{Escape}}, u"", u"", {}},
+        {"a letter stays in the preedit", keys("bs"), u"", u"بس", {}},
+        {"Tab takes the highlighted word", keys("sabah") + std::vector<Key>{{Tab}}, u"صباح", u"", {}},
+        {"Down then Tab takes the second word", keys("salam") + std::vector<Key>{{Down}, {Tab}}, u"سالم", u"", {}},
+        {"the apostrophe changes the word's last letter", keys("s' "), u"ش ", u"", {}},
+        {"the apostrophe after a commit changes the letter before the caret",
+         keys("t") + std::vector<Key>{{Return}} + keys("'"),
+         u"ث",
+         u"",
+         {}},
+        {"the same before the application told its text: the letter just committed",
+         keys("t") + std::vector<Key>{{Return}} + keys("''"),
+         u"ة",
+         u"",
+         {},
+         true,
+         false},
+        {"without the surrounding text the apostrophe types itself",
+         keys("t") + std::vector<Key>{{Return}} + keys("'"),
+         u"ت'",
+         u"",
+         {},
+         false},
+        {"an arrow forgets what was committed: the apostrophe types itself",
+         keys("t") + std::vector<Key>{{Return}, {Left}} + keys("'"),
+         u"ت'",
+         u"",
+         {},
+         true,
+         false},
+        {"the apostrophe after a letter with no relative", keys("b '"), u"ب '", u"", {}},
+    };
+    for (const KeysCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist typist;
+        typist.input->setSurroundingText(c.surroundingText);
+        typist.surface.tellsText = c.tellsText;
+        const auto taken = typist.type(c.pressed);
+        EXPECT_EQ(typist.surface.text, c.committed);
+        EXPECT_EQ(typist.surface.preedit, c.preedit);
+        if (!c.taken.empty()) {
+            EXPECT_EQ(taken, c.taken);
+        }
+    }
+}
+
+TEST(InputMethod, KeyThatGivesTheApostropheTypesTheApostropheWhenNothingChanges)
+{
+    Typist typist;
+    // A keyboard file where x gives the apostrophe.
+    const auto cell = qirvan::boundCell(u'x');
+    ASSERT_TRUE(cell);
+    typist.shared.typing.table.setCell(cell->column, cell->row, u"'");
+    typist.type(keys("b x"));
+    EXPECT_EQ(typist.surface.text, u"ب '");
+    typist.type(keys("tx"));
+    EXPECT_EQ(typist.surface.preedit, u"ث");
+}
+
+TEST(InputMethod, Ta3reebOffLeavesEveryKeyToTheApplication)
+{
+    Typist typist;
+    typist.type(keys("b"));
+    typist.shared.typing.transliterating = false;
+    const auto taken = typist.type(keys("ab ") + std::vector<Key>{{Tab}});
+    EXPECT_EQ(taken, (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(typist.surface.text, u"ب"); // the word typed before goes in
+    EXPECT_EQ(typist.surface.preedit, u"");
+}
+
+TEST(InputMethod, MenuSwitchesActAndAreWrittenForTheWindow)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("qirvan.ini");
+    Typist typist(ini);
+
+    EXPECT_FALSE(typist.shared.setSuggestions(false));
+    typist.input->sharedChanged();
+    typist.type(keys("sabah"));
+    EXPECT_TRUE(typist.surface.candidates.empty());
+    EXPECT_NE(readAll(ini).find("wordSuggestions=false"), std::string::npos);
+    // Tab with no list ends the word and goes on to the application.
+    EXPECT_EQ(typist.type({{Tab}}), std::vector<bool>{false});
+    EXPECT_EQ(typist.surface.text, u"ساباه");
+
+    EXPECT_FALSE(typist.shared.setSuggestions(true));
+    EXPECT_FALSE(typist.shared.setSpaceTakesFirst(true));
+    typist.surface.text.clear();
+    typist.type(keys("sabah"));
+    EXPECT_EQ(typist.surface.candidates.front(), u"صباح");
+    typist.type(keys(" "));
+    EXPECT_EQ(typist.surface.text, u"صباح ");
+    EXPECT_NE(readAll(ini).find("spaceTakesFirstWord=true"), std::string::npos);
+
+    // A second process reads the switches from the file.
+    SharedState other(ini, "");
+    EXPECT_TRUE(other.typing.suggestions);
+    EXPECT_TRUE(other.typing.spaceTakesFirst);
+}
+
+TEST(InputMethod, TheKeyIsAnsweredAndTheWordShownBeforeTheListIsSearched)
+{
+    Typist typist;
+    typist.input->processKey('s', 0, U's');
+    typist.input->processKey('a', 0, U'a');
+    EXPECT_EQ(typist.surface.preedit, u"سا");
+    EXPECT_EQ(typist.surface.listsShown, 0u);
+    EXPECT_EQ(typist.surface.deferred.size(), 1u); // one search for both keys
+    for (const char c : std::string("lam"))
+        typist.input->processKey(std::uint32_t(c), 0, char32_t(c));
+    typist.surface.runLater();
+    EXPECT_EQ(typist.surface.candidates, (std::vector<std::u16string>{u"سلام", u"سالم"}));
+    EXPECT_EQ(typist.surface.listsShown, 1u);
+    // Escape hides the list at once.
+    typist.input->processKey(Escape, 0, 0);
+    EXPECT_TRUE(typist.surface.candidates.empty());
+}
+
+TEST(InputMethod, PageArrowsMoveThroughTheList)
+{
+    Typist typist;
+    typist.type(keys("salam"));
+    ASSERT_EQ(typist.surface.candidates.size(), 2u);
+    typist.input->pageCandidates(true, 1);
+    EXPECT_EQ(typist.surface.highlighted, 1u);
+    typist.input->pageCandidates(true, 1); // no further page
+    EXPECT_EQ(typist.surface.highlighted, 1u);
+    typist.input->pageCandidates(false, 1);
+    EXPECT_EQ(typist.surface.highlighted, 0u);
+    typist.input->pageCandidates(true, 9); // one page: to its last word
+    EXPECT_EQ(typist.surface.highlighted, 1u);
+}
+
+// The learned-words file in a folder that cannot be made (a file has its name) until
+// unblock() removes that file.
+struct BlockedLearnedWords {
+    TempFolder folder;
+    const std::string blocker = folder.file("blocker");
+    const std::string path = blocker + "/learned-words.txt";
+    BlockedLearnedWords() { writeAll(blocker, "not a folder"); }
+    void unblock() { std::filesystem::remove(blocker); }
+    bool holds(const std::string &utf8) const { return readAll(path).find(utf8) != std::string::npos; }
+};
+
+TEST(InputMethod, PickIsCommittedFirstAndWrittenOnceTheLoopIsIdle)
+{
+    TempFolder folder;
+    const std::string learned = folder.file("learned-words.txt");
+    Typist typist("", learned);
+    typist.input->processKey(Tab, 0, 0); // nothing to pick
+    for (const char c : std::string("salam"))
+        typist.input->processKey(std::uint32_t(c), 0, char32_t(c));
+    typist.input->processKey(Down, 0, 0);
+    typist.input->processKey(Tab, 0, 0);
+    EXPECT_EQ(typist.surface.text, u"سالم");
+    EXPECT_FALSE(std::filesystem::exists(learned));
+    typist.surface.runLater();
+    EXPECT_NE(readAll(learned).find("سالم"), std::string::npos);
+    // The pick counts at once for the next word.
+    typist.type(keys("salam"));
+    EXPECT_EQ(typist.surface.candidates.front(), u"سالم");
+}
+
+TEST(InputMethod, PicksNotWrittenAreWrittenWhenTheContextCloses)
+{
+    BlockedLearnedWords file;
+    Typist typist("", file.path);
+    typist.type(keys("salam") + std::vector<Key>{{Down}, {Tab}} + keys("salam") + std::vector<Key>{{Tab}});
+    EXPECT_EQ(typist.surface.text, u"سالمسالم");
+    // Said once, naming the file.
+    ASSERT_EQ(typist.said.size(), 1u);
+    EXPECT_NE(typist.said[0].find(file.path), std::string::npos) << typist.said[0];
+    file.unblock();
+    typist.input.reset();
+    EXPECT_TRUE(file.holds("سالم"));
+}
+
+TEST(InputMethod, PicksOfAClosedContextAreWrittenAtExit)
+{
+    BlockedLearnedWords file;
+    Typist typist("", file.path);
+    typist.type(keys("salam") + std::vector<Key>{{Down}, {Tab}});
+    typist.input.reset(); // still blocked
+    EXPECT_FALSE(file.holds("سالم"));
+    file.unblock();
+    typist.shared.savePendingPicks();
+    EXPECT_TRUE(file.holds("سالم"));
+}
+
+void writeKeyboard(const std::string &path, const std::string &valueOfA)
+{
+    // Two columns, one row: the label and the value of the key a.
+    writeAll(path + ".new", "2\r\n1\r\na\r\n" + valueOfA + "\r\n");
+    std::filesystem::rename(path + ".new", path);
+}
+
+TEST(InputMethod, KeyboardFileRefusedAtStartIsSaidOnceWithItsName)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("qirvan.ini");
+    const std::string clav = folder.file("mine.clav");
+    std::filesystem::create_directory(clav); // a folder where the keyboard file should be
+    writeAll(ini, "[keyboard]\neverywhere=" + clav + "\n");
+    Typist typist(ini);
+    ASSERT_EQ(typist.said.size(), 1u);
+    EXPECT_NE(typist.said[0].find(clav), std::string::npos) << typist.said[0];
+    EXPECT_FALSE(typist.shared.refresh());
+    typist.type(keys("a "));
+    EXPECT_EQ(typist.said.size(), 1u);
+
+    // Mended, then refused again: said again.
+    std::filesystem::remove(clav);
+    writeKeyboard(clav, "ظ");
+    typist.surface.text.clear();
+    typist.type(keys("a "));
+    EXPECT_EQ(typist.surface.text, u"ظ ");
+    std::filesystem::remove(clav);
+    std::filesystem::create_directory(clav);
+    typist.type(keys("a "));
+    EXPECT_EQ(typist.said.size(), 2u);
+}
+
+TEST(InputMethod, KeyboardFileChangedWhileTypingIsReadAtTheNextWord)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("qirvan.ini");
+    const std::string clav = folder.file("mine.clav");
+    writeKeyboard(clav, "ظ");
+    writeAll(ini, "[keyboard]\neverywhere=" + clav + "\n");
+    Typist typist(ini);
+    typist.type(keys("a "));
+    writeKeyboard(clav, "ض");
+    typist.type(keys("a "));
+    EXPECT_EQ(typist.surface.text, u"ظ ض ");
+    EXPECT_TRUE(typist.said.empty());
+}
+
+} // namespace

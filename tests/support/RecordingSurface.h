@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "InputMethod.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A surface that keeps what the input method tells the application: the text committed
+// (with the caret at its end), the preedit, the list. The work the input method leaves
+// for the loop waits in `deferred` until runLater(), as it would in a framework's loop.
+class RecordingSurface final : public qirvan::im::Surface {
+  public:
+    void commit(const std::u16string &committed) override
+    {
+        text += committed;
+        ++commits;
+    }
+    void showPreedit(const std::u16string &shown) override { preedit = shown; }
+    void showCandidates(const std::vector<std::u16string> &words, std::size_t highlight) override
+    {
+        candidates = words;
+        highlighted = highlight;
+        ++listsShown;
+    }
+    std::optional<char32_t> characterBeforeCaret() override
+    {
+        if (!tellsText || text.empty())
+            return std::nullopt;
+        return text.back();
+    }
+    void deleteCharacterBeforeCaret() override
+    {
+        if (!text.empty())
+            text.pop_back();
+    }
+    void later(std::function<void()> work) override { deferred.push_back(std::move(work)); }
+
+    // Runs what was left for the loop, and what that leaves in turn.
+    void runLater()
+    {
+        while (!deferred.empty()) {
+            auto work = std::move(deferred.front());
+            deferred.pop_front();
+            work();
+        }
+    }
+
+    bool tellsText = true; // the application tells its text (false: not yet)
+    std::u16string text;
+    std::u16string preedit;
+    std::vector<std::u16string> candidates;
+    std::size_t highlighted = 0;
+    std::size_t commits = 0;
+    std::size_t listsShown = 0;
+    std::deque<std::function<void()>> deferred;
+};

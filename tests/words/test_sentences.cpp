@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a sentence: the model on small texts, and the converter and the suggestions in
+// context on the shipped word data and the real dictionary.
+#include "DictionaryLexicon.h"
+#include "SentenceModel.h"
+#include "Sentences.h"
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using qirvan::Dialect;
+using qirvan::SentenceModel;
+
+namespace {
+
+std::string utf8(std::u16string_view s)
+{
+    std::string out;
+    qirvan::appendUtf8(out, s);
+    return out;
+}
+
+// Three varieties' words in the columns of ar-varieties.txt: msa eg lev gulf ma dz tn.
+SentenceModel smallModel()
+{
+    SentenceModel model;
+    model.addVarieties("#\tmsa eg lev gulf ma dz tn\n"
+                       "#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                       "\u0641\u064a\t5000 5000 5000 5000 5000 5000 5000\n"        // في: everyone's
+                       "\u062f\u0647\t0 4000 0 100 0 0 0\n"                        // ده: Egyptian
+                       "\u062f\u0644\u0648\u0642\u062a\u064a\t0 2000 0 0 0 0 0\n"  // دلوقتي
+                       "\u0647\u0644\u0642\t0 0 3000 0 0 0 0\n"                    // هلق: Levantine
+                       "\u0635\u0648\u062a\t2000 2000 2000 2000 2000 2000 2000\n"  // صوت
+                       "\u0639\u0644\u064a\t9000 9000 9000 9000 9000 9000 9000\n"  // علي
+                       "\u0639\u0627\u0644\u064a\t500 500 500 500 500 500 500\n"); // عالي
+    model.addPairs("\u0635\u0648\u062a \u0639\u0627\u0644\u064a\t300\n");          // صوت عالي
+    model.addDialectTags("# arabic\tdialects\n\u0631\u062d\tlev\t1\tgoing to\n");
+    model.addLatinWords("meeting\t142.45\t3.59\nfatigu\u00e9\t0.00\t40.31\n");
+    model.finish();
+    return model;
+}
+
+const qirvan::DictionaryLexicon *realLexicon()
+{
+    static const auto loaded = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
+    return loaded.lexicon.get();
+}
+
+const SentenceModel *realModel()
+{
+    static const auto loaded = [] {
+        const auto paths = qirvan::findWordsData(qirvan::executableDir());
+        return SentenceModel::load(paths.commonWords.parent_path(), paths.lexiconDir);
+    }();
+    return loaded.model.get();
+}
+
+qirvan::KeyTable defaultTable()
+{
+    qirvan::KeyTable table;
+    qirvan::setDefaultLayout(table);
+    return table;
+}
+
+} // namespace
+
+TEST(SentenceModel, DialectNamesBothWaysAndNothingElse)
+{
+    for (std::size_t i = 0; i < qirvan::dialectCount; ++i) {
+        const auto d = static_cast<Dialect>(i);
+        EXPECT_EQ(qirvan::parseDialect(qirvan::dialectLabel(d)), d);
+        EXPECT_EQ(qirvan::parseDialect(qirvan::dialectCode(d)), d);
+    }
+    EXPECT_EQ(qirvan::parseDialect("EG"), Dialect::Egyptian);
+    EXPECT_EQ(qirvan::parseDialect("Égyptien"), Dialect::Egyptian);
+    EXPECT_EQ(qirvan::parseDialect("levantin"), Dialect::Levantine);
+    for (const char *bad : {"", "egypt", "automatic", "lev ", "msa,eg"})
+        EXPECT_EQ(qirvan::parseDialect(bad), std::nullopt) << bad;
+}
+
+TEST(SentenceModel, PairsLeanOnlyWhereSeenAndHamzaSeatsFold)
+{
+    const SentenceModel model = smallModel();
+    EXPECT_GT(model.pairBonus(u"صوت", u"عالي"), 1.0f);
+    EXPECT_EQ(model.pairBonus(u"عالي", u"صوت"), 0.0f);
+    EXPECT_EQ(model.pairBonus(u"في", u"عالي"), 0.0f);
+    // Counts filed under a bare alef answer for أ إ آ too.
+    SentenceModel alef;
+    alef.addVarieties("\u0627\u0646\u0627\t10 10 10 10 10 10 10\n");
+    alef.finish();
+    EXPECT_GT(alef.perMillion(u"أنا"), 0.0f);
+    EXPECT_EQ(alef.perMillion(u"أنت"), 0.0f);
+}
+
+TEST(SentenceModel, DialectReadFromTheWords)
+{
+    const SentenceModel model = smallModel();
+    const struct {
+        std::vector<std::u16string> words;
+        Dialect dialect;
+    } cases[] = {
+        {{u"ده", u"دلوقتي"}, Dialect::Egyptian},
+        {{u"في", u"هلق"}, Dialect::Levantine},
+        {{u"رح"}, Dialect::Levantine},         // the hand-written list's tag alone
+        {{u"في", u"صوت"}, Dialect::Automatic}, // everyone's words say nothing
+        {{}, Dialect::Automatic},
+        {{u"كلمة"}, Dialect::Automatic}, // unknown
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(model.detect(c.words), c.dialect) << utf8(c.words.empty() ? u"" : c.words.front());
+    EXPECT_GT(model.dialectLean(u"ده", Dialect::Egyptian), 0.5f);
+    EXPECT_LT(model.dialectLean(u"ده", Dialect::Levantine), -0.5f);
+    EXPECT_EQ(model.dialectLean(u"ده", Dialect::Automatic), 0.0f);
+}
+
+TEST(Sentences, TheWordBeforeChoosesAWord)
+{
+    const auto *lexicon = realLexicon();
+    ASSERT_NE(lexicon, nullptr);
+    const SentenceModel model = smallModel();
+    const auto table = defaultTable();
+    const auto alone = qirvan::suggestInContext(table, u"3ali", *lexicon, nullptr, &model, {});
+    ASSERT_FALSE(alone.empty());
+    ASSERT_NE(alone.front(), u"عالي") << "pick keys whose first word alone is not عالي";
+    const auto after = qirvan::suggestInContext(table, u"3ali", *lexicon, nullptr, &model, {{u"صوت"}});
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), u"عالي");
+    // The keys as typed are always offered: last when they are no English or French word.
+    EXPECT_EQ(alone.back(), u"3ali");
+    EXPECT_LE(alone.size(), 9u);
+}
+
+TEST(Sentences, DialectOfTheWordsBeforeOrOfTheSetting)
+{
+    const auto *lexicon = realLexicon();
+    const auto *model = realModel();
+    ASSERT_NE(lexicon, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto table = defaultTable();
+    const struct {
+        qirvan::WordContext context;
+        std::u16string_view first;
+    } cases[] = {
+        {{{u"رح", u"هلق"}, Dialect::Automatic}, u"معك"},
+        {{{u"ده", u"دلوقتي"}, Dialect::Automatic}, u"معاك"},
+        {{{}, Dialect::Levantine}, u"معك"},
+        {{{}, Dialect::Egyptian}, u"معاك"},
+        {{{u"ده", u"دلوقتي"}, Dialect::Levantine}, u"معك"}, // the setting wins
+    };
+    for (const auto &c : cases) {
+        const auto words = qirvan::suggestInContext(table, u"ma3ak", *lexicon, nullptr, model, c.context);
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(words.front(), c.first) << qirvan::dialectLabel(c.context.dialect) << " "
+                                          << (c.context.before.empty() ? "" : utf8(c.context.before.front()));
+    }
+}
+
+TEST(Sentences, LatinWordsFirstWhenLikelierThanArabizi)
+{
+    const auto *lexicon = realLexicon();
+    const auto *model = realModel();
+    ASSERT_NE(lexicon, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto table = defaultTable();
+    for (const std::u16string_view latin : {u"meeting", u"please", u"fatigué"}) {
+        const auto words = qirvan::suggestInContext(table, latin, *lexicon, nullptr, model, {});
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(words.front(), latin) << utf8(latin);
+    }
+    // Digits for letters say Arabizi; so do the everyday Arabizi words.
+    for (const std::u16string_view arabizi : {u"3ala", u"salam", u"ana", u"la"}) {
+        const auto words = qirvan::suggestInContext(table, arabizi, *lexicon, nullptr, model, {});
+        ASSERT_GE(words.size(), 2u);
+        EXPECT_NE(words.front(), arabizi) << utf8(arabizi);
+        EXPECT_EQ(words.back(), arabizi) << utf8(arabizi);
+    }
+}
+
+TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
+{
+    const auto *lexicon = realLexicon();
+    const auto *model = realModel();
+    ASSERT_NE(lexicon, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto table = defaultTable();
+    const struct {
+        std::u16string_view in, out;
+    } cases[] = {
+        {u"el beit", u"البيت"},
+        {u"w ba3den", u"وبعدين"},
+        {u"l dar", u"للدار"},
+        {u"https://www.example.com", u"https://www.example.com"},
+        {u"www.example.com/salam.", u"www.example.com/salam."},
+        {u"example.com", u"example.com"},
+        {u"a.b@gmail.com", u"a.b@gmail.com"},
+        {u"06 12 34, 10:30 10h30", u"06 12 34, 10:30 10h30"},
+        {u"#salam @marhaba :D", u"#salam @marhaba :D"},
+        {u"salam, marhaba!", u"سلام, مرحبا!"},
+        {u"meeting", u"meeting"},
+        {u"c'est trop fatigué", u"c'est trop fatigué"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(utf8(qirvan::convertSentences(table, c.in, *lexicon, nullptr, model)), utf8(c.out)) << utf8(c.in);
+}
+
+TEST(Sentences, NoAccentedLetterInsideAnArabicWord)
+{
+    const auto *lexicon = realLexicon();
+    const auto *model = realModel();
+    ASSERT_NE(lexicon, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto table = defaultTable();
+    // Accented letters read as what they stand for, or the word kept whole.
+    const std::u16string out =
+        qirvan::convertSentences(table, u"3lé rasi, ana mrîda lyoum w khôya fatigué, ça va", *lexicon, nullptr, model);
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find(u' ', at);
+        end = end == std::u16string::npos ? out.size() : end;
+        const std::u16string_view word = std::u16string_view(out).substr(at, end - at);
+        const bool arabic =
+            std::any_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x0600 && c <= 0x06FF; });
+        const bool latin = std::any_of(word.begin(), word.end(), [](char16_t c) {
+            return (c >= u'a' && c <= u'z') || (c >= 0x00C0 && c <= 0x00FF);
+        });
+        EXPECT_FALSE(arabic && latin) << utf8(word);
+        at = end + 1;
+    }
+    EXPECT_NE(out.find(u"fatigué"), std::u16string::npos) << utf8(out);
+}
