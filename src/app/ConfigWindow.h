@@ -79,6 +79,10 @@ class ConfigWindow : public QDialog {
     QPlainTextEdit *help_ = nullptr;          // Memo1
     QFileDialog *openDialog_ = nullptr;       // OpenDialog1
     QFileDialog *saveDialog_ = nullptr;       // SaveDialog1
+    // Which keyboard file the table stands for, and whether it changed since.
+    QLabel *keyboardFileLabel_ = nullptr;
+    // "Enregistrer les modifications du clavier ?", built when first asked.
+    QMessageBox *saveChangesBox_ = nullptr;
     KeyTableModel *model_ = nullptr;
     bool shownOnce_ = false;
     QString lastKeyboardFile_; // absolute; empty until a file is opened or saved
