@@ -471,109 +471,110 @@ TEST_F(WordSuggestionsTest, AClickOnAKeyOrInTheTextEndsTheWordAsSpaceDoes)
     EXPECT_TRUE(memo()->currentWordKeys().isEmpty());
     EXPECT_FALSE(list()->isVisible());
     spaceTakes->setChecked(false);
+}
 
-    TEST_F(WordSuggestionsTest, AMovedHighlightIsTakenByWhateverEndsTheWordAndLearned)
-    {
-        suggestions()->setSpaceTakesFirst(false);
-        dictionaryLoaded();
-        const std::pair<Qt::Key, QString> ends[] = {
-            {Qt::Key_Space, QStringLiteral(" ")},
-            {Qt::Key_Return, QStringLiteral("\r\n")},
-            {Qt::Key_Exclam, QStringLiteral("!")},
-            {Qt::Key_Comma, QStringLiteral("\u060C")}, // through the key table, as ever
-        };
-        QString taken;
-        for (const auto &[key, then] : ends) {
-            memo()->setText(QString());
-            const QStringList words = typeAndWait("kitab");
-            ASSERT_GE(words.size(), 2);
-            QTest::keyClick(memo(), Qt::Key_Down);
-            QTest::keyClick(memo(), key);
-            taken = words[1];
-            EXPECT_EQ(text(), taken + then) << "the switch is off: the chosen word is taken all the same";
-        }
+TEST_F(WordSuggestionsTest, AMovedHighlightIsTakenByWhateverEndsTheWordAndLearned)
+{
+    suggestions()->setSpaceTakesFirst(false);
+    dictionaryLoaded();
+    const std::pair<Qt::Key, QString> ends[] = {
+        {Qt::Key_Space, QStringLiteral(" ")},
+        {Qt::Key_Return, QStringLiteral("\r\n")},
+        {Qt::Key_Exclam, QStringLiteral("!")},
+        {Qt::Key_Comma, QStringLiteral("\u060C")}, // through the key table, as ever
+    };
+    QString taken;
+    for (const auto &[key, then] : ends) {
         memo()->setText(QString());
-        EXPECT_EQ(typeAndWait("kitab").value(0), taken) << "and learned, as with Tab";
-    }
-
-    TEST_F(WordSuggestionsTest, WithTheSwitchASignEndsEachWordAsTheSpaceDoes)
-    {
-        suggestions()->setSpaceTakesFirst(true);
-        dictionaryLoaded();
-        type("salam, kitab? marhaba. shukran!");
-        EXPECT_EQ(text(), QStringLiteral("سلام، كتاب؟ مرحبا. شكرا!"));
-    }
-
-    TEST_F(WordSuggestionsTest, APickUndoneAtOnceIsNotLearned)
-    {
-        suggestions()->setSpaceTakesFirst(false);
-        const QStringList words = typeAndWait("salam");
+        const QStringList words = typeAndWait("kitab");
         ASSERT_GE(words.size(), 2);
         QTest::keyClick(memo(), Qt::Key_Down);
-        QTest::keyClick(memo(), Qt::Key_Tab);
-        ASSERT_EQ(text(), words[1]);
-        undo();
-        EXPECT_EQ(text(), QStringLiteral("سالام"));
-        type(" ");
-        EXPECT_EQ(typeAndWait("salam").value(0), words[0]) << "the pick taken back is not learned";
+        QTest::keyClick(memo(), key);
+        taken = words[1];
+        EXPECT_EQ(text(), taken + then) << "the switch is off: the chosen word is taken all the same";
     }
+    memo()->setText(QString());
+    EXPECT_EQ(typeAndWait("kitab").value(0), taken) << "and learned, as with Tab";
+}
 
-    TEST_F(WordSuggestionsTest, AltDownOpensAWordAgainAndAPickMendsItAloneInOneStep)
-    {
-        suggestions()->setSpaceTakesFirst(false);
-        dictionaryLoaded();
-        auto reopen = [this] {
-            QTest::keyClick(memo(), Qt::Key_Down, Qt::AltModifier);
-            (void)QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 3000);
-            return suggestions()->shownWords();
-        };
-        type("salam kitab ");
-        const QString typed = QStringLiteral("سالام كإتاب ");
-        ASSERT_EQ(text(), typed);
+TEST_F(WordSuggestionsTest, WithTheSwitchASignEndsEachWordAsTheSpaceDoes)
+{
+    suggestions()->setSpaceTakesFirst(true);
+    dictionaryLoaded();
+    type("salam, kitab? marhaba. shukran!");
+    EXPECT_EQ(text(), QStringLiteral("سلام، كتاب؟ مرحبا. شكرا!"));
+}
 
-        // The word just passed, from the keys that typed it.
-        QStringList words = reopen();
-        EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("kitab"));
-        ASSERT_GE(words.size(), 2);
-        QTest::keyClick(memo(), Qt::Key_Down);
-        QTest::keyClick(memo(), Qt::Key_Tab);
-        EXPECT_EQ(text(), QStringLiteral("سالام ") + words[1] + QStringLiteral(" "));
-        EXPECT_EQ(memo()->caretPosition(), text().size()) << "the caret is back where it was";
-        const QString mended = text();
+TEST_F(WordSuggestionsTest, APickUndoneAtOnceIsNotLearned)
+{
+    suggestions()->setSpaceTakesFirst(false);
+    const QStringList words = typeAndWait("salam");
+    ASSERT_GE(words.size(), 2);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    QTest::keyClick(memo(), Qt::Key_Tab);
+    ASSERT_EQ(text(), words[1]);
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("سالام"));
+    type(" ");
+    EXPECT_EQ(typeAndWait("salam").value(0), words[0]) << "the pick taken back is not learned";
+}
 
-        // A word further back, the caret inside it.
-        memo()->setCaret(2);
-        words = reopen();
-        EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salam"));
-        ASSERT_FALSE(words.isEmpty());
-        QTest::keyClick(memo(), Qt::Key_Tab);
-        EXPECT_EQ(text(), words[0] + mended.mid(5)) << "that word alone";
-        undo();
-        EXPECT_EQ(text(), mended) << "one undo step";
-
-        // Learned like any pick: kitab now gives the mended word first.
-        memo()->setText(QString());
-        EXPECT_EQ(typeAndWait("kitab").value(0), mended.mid(6, mended.size() - 7));
-
-        // Taken with Space where a space follows already: no second one.
-        memo()->setText(QString());
-        type("salam ");
-        words = reopen();
-        ASSERT_GE(words.size(), 2);
-        QTest::keyClick(memo(), Qt::Key_Down);
-        type(" ");
-        EXPECT_EQ(text(), words[1] + QStringLiteral(" "));
-        EXPECT_EQ(memo()->caretPosition(), text().size());
-
-        // A word the text area did not see typed: its Arabic read back into keys.
-        memo()->setText(QStringLiteral("سالم"));
-        memo()->setCaret(4);
-        words = reopen();
-        EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salm"));
-        EXPECT_FALSE(words.isEmpty());
-
-        memo()->setText(QStringLiteral("\u060C "));
-        memo()->setCaret(2);
+TEST_F(WordSuggestionsTest, AltDownOpensAWordAgainAndAPickMendsItAloneInOneStep)
+{
+    suggestions()->setSpaceTakesFirst(false);
+    dictionaryLoaded();
+    auto reopen = [this] {
         QTest::keyClick(memo(), Qt::Key_Down, Qt::AltModifier);
-        EXPECT_TRUE(memo()->currentWordKeys().isEmpty()) << "no word there: nothing opens";
-    }
+        (void)QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 3000);
+        return suggestions()->shownWords();
+    };
+    type("salam kitab ");
+    const QString typed = QStringLiteral("سالام كإتاب ");
+    ASSERT_EQ(text(), typed);
+
+    // The word just passed, from the keys that typed it.
+    QStringList words = reopen();
+    EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("kitab"));
+    ASSERT_GE(words.size(), 2);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    QTest::keyClick(memo(), Qt::Key_Tab);
+    EXPECT_EQ(text(), QStringLiteral("سالام ") + words[1] + QStringLiteral(" "));
+    EXPECT_EQ(memo()->caretPosition(), text().size()) << "the caret is back where it was";
+    const QString mended = text();
+
+    // A word further back, the caret inside it.
+    memo()->setCaret(2);
+    words = reopen();
+    EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salam"));
+    ASSERT_FALSE(words.isEmpty());
+    QTest::keyClick(memo(), Qt::Key_Tab);
+    EXPECT_EQ(text(), words[0] + mended.mid(5)) << "that word alone";
+    undo();
+    EXPECT_EQ(text(), mended) << "one undo step";
+
+    // Learned like any pick: kitab now gives the mended word first.
+    memo()->setText(QString());
+    EXPECT_EQ(typeAndWait("kitab").value(0), mended.mid(6, mended.size() - 7));
+
+    // Taken with Space where a space follows already: no second one.
+    memo()->setText(QString());
+    type("salam ");
+    words = reopen();
+    ASSERT_GE(words.size(), 2);
+    QTest::keyClick(memo(), Qt::Key_Down);
+    type(" ");
+    EXPECT_EQ(text(), words[1] + QStringLiteral(" "));
+    EXPECT_EQ(memo()->caretPosition(), text().size());
+
+    // A word the text area did not see typed: its Arabic read back into keys.
+    memo()->setText(QStringLiteral("سالم"));
+    memo()->setCaret(4);
+    words = reopen();
+    EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salm"));
+    EXPECT_FALSE(words.isEmpty());
+
+    memo()->setText(QStringLiteral("\u060C "));
+    memo()->setCaret(2);
+    QTest::keyClick(memo(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(memo()->currentWordKeys().isEmpty()) << "no word there: nothing opens";
+}
