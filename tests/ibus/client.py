@@ -3,7 +3,15 @@
 # An IBus client as an application would be one: an input context on the private daemon,
 # with the qirvan engine, fed key events; it keeps the text the engine commits (and
 # tells it back as the surrounding text), the preedit and the list.
+# Every call it makes runs through the daemon to the engine in order, and a key event waits
+# for the engine's answer, which comes after everything the engine sent before it: so
+# after a key, what the engine did is here (settle() makes such a round trip on purpose).
+# What arrives by another way is waited for up to a deadline (pump_until).
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
+#        client.py words: waits until the engine's words are loaded, then leaves, printing
+#                         the input context that has the focus once it has gone
+#        client.py focus-leaves CONTEXT: waits until another input context has the focus,
+#                         with the qirvan engine
 import os
 import statistics
 import sys
@@ -47,17 +55,11 @@ class Client:
         self.context.focus_in()
         self.context.set_engine("qirvan")
         # set_engine returns before the engine is there.
-        deadline = time.monotonic() + 10
-        while True:
-            engine = self.context.get_engine()
-            if engine is not None and engine.get_name() == "qirvan":
-                break
-            if time.monotonic() > deadline:
-                sys.exit("FAIL: the qirvan engine did not attach")
-            self.pump(0.05)
+        if not self.pump_until(self.engine_is_qirvan):
+            sys.exit("FAIL: the qirvan engine did not attach")
         self.context.focus_out()
         self.context.focus_in()
-        self.pump(0.1)
+        self.settle()
         self._tell_surrounding()
 
     # --- what the engine sends
@@ -96,15 +98,32 @@ class Client:
             self.context.set_surrounding_text(IBus.Text.new_from_string(self.text), n, n)
 
     # --- what the application does
-    def pump(self, seconds=0.0):
+    def pump(self):
+        """Handles what has arrived."""
         context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def pump_until(self, condition, seconds=10):
+        """Handles what arrives until the condition holds (True) or the deadline passes (False)."""
         deadline = time.monotonic() + seconds
         while True:
-            while context.pending():
-                context.iteration(False)
+            self.pump()
+            if condition():
+                return True
             if time.monotonic() >= deadline:
-                return
+                return False
             time.sleep(0.002)
+
+    def settle(self):
+        """A round trip to the engine: a key release, which it ignores, answered after
+        everything asked of it before."""
+        self.context.process_key_event(IBus.KEY_Shift_L, 0, IBus.ModifierType.RELEASE_MASK)
+        self.pump()
+
+    def engine_is_qirvan(self):
+        engine = self.context.get_engine()
+        return engine is not None and engine.get_name() == "qirvan"
 
     def key(self, name):
         """Presses and releases a key ('a', 'space', 'ctrl+a', 'shift+Tab'); returns
@@ -119,7 +138,7 @@ class Client:
             sys.exit(f"FAIL: no key named {keyname}")
         taken = self.context.process_key_event(keyval, 0, state)
         self.context.process_key_event(keyval, 0, state | IBus.ModifierType.RELEASE_MASK)
-        self.pump(0.01)
+        self.pump()
         return taken
 
     def type(self, keys):
@@ -129,15 +148,15 @@ class Client:
         self.key("Escape")
         self.key("Escape")
         self.context.reset()
-        self.pump(0.05)
+        self.settle()
         self.text = ""
         self._tell_surrounding()
-        self.pump(0.02)
+        self.settle()
 
     def switch(self, name, on):
         state = IBus.PropState.CHECKED if on else IBus.PropState.UNCHECKED
         self.context.property_activate(name, state)
-        self.pump(0.05)
+        self.settle()
 
     def wait_for_words(self):
         """The words load in the background: types a word until its list shows."""
@@ -231,14 +250,17 @@ def cases():
 
     # A click on the list takes that word: the panel tells the daemon, which tells the engine.
     panel = IBus.PanelService.new(client.bus.get_connection())
+    panel_told = []
+    panel.connect("focus-in", lambda *_: panel_told.append(True))
     client.bus.request_name(IBus.SERVICE_PANEL, 0)
-    client.pump(0.2)
+    # The daemon tells a new panel which input has the focus: then it listens to it.
+    if not client.pump_until(lambda: panel_told):
+        failures.append("the daemon never told the panel of the focused input")
     client.clear()
     client.type(keys_of("salam"))
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
-    client.pump(0.1)
-    ok = len(words) >= 3 and client.text == words[2] and client.preedit == ""
+    ok = client.pump_until(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
     failures += [] if ok else [f"a click on {words[2:3]} committed {client.text!r}"]
     passed += bool(ok)
 
@@ -246,8 +268,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.reset()
-    client.pump(0.1)
-    ok = client.text == "ب" and client.preedit == ""
+    ok = client.pump_until(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"reset: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
 
@@ -340,8 +361,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.focus_out()
-    client.pump(0.1)
-    ok = client.text == "ب" and client.preedit == ""
+    ok = client.pump_until(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"focus out: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.focus_in()
@@ -351,12 +371,12 @@ def cases():
     client.clear()
     client.type(["b", "s"])
     client.context.set_engine("xkb:us::eng")
-    client.pump(0.3)
-    ok = client.text == "بس" and client.preedit == ""
+    ok = client.pump_until(lambda: client.text == "بس" and client.preedit == "")
     failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.set_engine("qirvan")
-    client.pump(0.2)
+    if not client.pump_until(client.engine_is_qirvan):
+        failures.append("the qirvan engine did not come back")
 
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
@@ -387,7 +407,7 @@ def timed_key(client, keyname, wanted):
         context.iteration(True)
     elapsed = (time.perf_counter() - start) * 1000
     client.context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
-    client.pump(0.002)
+    client.pump()
     return elapsed
 
 
@@ -424,8 +444,42 @@ def candidates(keys):
     return 0
 
 
+def words():
+    client = Client()
+    client.wait_for_words()
+    client.context.focus_out()
+    client.context.destroy()
+    print(client.bus.current_input_context() or "")
+    return 0
+
+
+def focus_leaves(gone):
+    bus = IBus.Bus()
+    focused = ""
+
+    def another_with_qirvan():
+        nonlocal focused
+        focused = bus.current_input_context() or ""
+        if focused in ("", gone):
+            return False
+        engine = IBus.InputContext.get_input_context(focused, bus.get_connection()).get_engine()
+        return engine is not None and engine.get_name() == "qirvan"
+
+    deadline = time.monotonic() + 20
+    while not another_with_qirvan():
+        if time.monotonic() >= deadline:
+            sys.exit(f"FAIL: the focus stays on {focused!r}, or its engine is not qirvan")
+        time.sleep(0.05)
+    print(focused)
+    return 0
+
+
 if __name__ == "__main__":
     IBus.init()
+    if sys.argv[1:2] == ["words"]:
+        sys.exit(words())
+    if sys.argv[1:2] == ["focus-leaves"]:
+        sys.exit(focus_leaves(sys.argv[2]))
     if sys.argv[1:2] == ["candidates"]:
         sys.exit(candidates(sys.argv[2]))
     if sys.argv[1:2] == ["bench"]:
