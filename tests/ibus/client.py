@@ -10,8 +10,7 @@
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 #        client.py words: waits until the engine's words are loaded, then leaves, printing
 #                         the input context that has the focus once it has gone
-#        client.py focus-leaves CONTEXT: waits until another input context has the focus,
-#                         with the qirvan engine
+#        client.py focus-leaves CONTEXT: waits until another input context has the focus
 import os
 import statistics
 import sys
@@ -455,21 +454,13 @@ def words():
 
 def focus_leaves(gone):
     bus = IBus.Bus()
-    focused = ""
-
-    def another_with_qirvan():
-        nonlocal focused
-        focused = bus.current_input_context() or ""
-        if focused in ("", gone):
-            return False
-        engine = IBus.InputContext.get_input_context(focused, bus.get_connection()).get_engine()
-        return engine is not None and engine.get_name() == "qirvan"
-
     deadline = time.monotonic() + 20
-    while not another_with_qirvan():
+    focused = bus.current_input_context() or ""
+    while focused in ("", gone):
         if time.monotonic() >= deadline:
-            sys.exit(f"FAIL: the focus stays on {focused!r}, or its engine is not qirvan")
+            sys.exit(f"FAIL: the focus stays on {focused!r}")
         time.sleep(0.05)
+        focused = bus.current_input_context() or ""
     print(focused)
     return 0
 

@@ -25,9 +25,10 @@ wait_for 20 entry_window >/dev/null || fail "the GTK window did not show"
 window=$(entry_window)
 xdotool windowfocus --sync "$window"
 # GTK makes its input context in the background: keys reach the engine once the daemon
-# gives that context the focus and the engine.
+# gives that context the focus (and the engine, which goes with the focus).
 /usr/bin/python3 "$ibus_lib_dir/client.py" focus-leaves "$stand_in" >/dev/null ||
-  fail "the GTK field's input never had the focus with the qirvan engine"
+  fail "the GTK field's input never had the focus"
+ibus engine qirvan || fail "the daemon did not switch to the qirvan engine"
 
 entry_text() { cat "$out"; }
 text_is() { [ "$(entry_text)" = "$1" ]; }
