@@ -26,11 +26,14 @@ std::function<LoadedLexicon()> &lexiconLoader()
 }
 
 // The dictionary does not change while the program runs: it is read once, in a thread
-// of its own, and shared by whoever asks.
+// of its own, and shared by whoever asks. It is never freed: the system takes its memory
+// back whole at exit, where freeing it piece by piece held the exit for a second or more,
+// and for over ten on a busy machine.
 std::shared_future<LoadedLexicon> dictionary()
 {
-    static const std::shared_future<LoadedLexicon> loaded = std::async(std::launch::async, lexiconLoader()).share();
-    return loaded;
+    static const auto *loaded =
+        new std::shared_future<LoadedLexicon>(std::async(std::launch::async, lexiconLoader()).share());
+    return *loaded;
 }
 
 } // namespace
