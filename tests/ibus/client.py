@@ -6,7 +6,7 @@
 # Every call it makes runs through the daemon to the engine in order, and a key event waits
 # for the engine's answer, which comes after everything the engine sent before it: so
 # after a key, what the engine did is here (settle() makes such a round trip on purpose).
-# What arrives by another way is waited for up to a deadline (pump_until).
+# What arrives by another way is waited for up to a deadline (pump_until, arrives).
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 #        client.py words: waits until the engine's words are loaded, then leaves, printing
 #                         the input context that has the focus once it has gone
@@ -113,6 +113,21 @@ class Client:
             if time.monotonic() >= deadline:
                 return False
             time.sleep(0.002)
+
+    def still(self, condition, seconds):
+        """Handles what arrives for the given time; whether the condition held throughout
+        (a second commit, say, must not come)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump()
+            if not condition():
+                return False
+            time.sleep(0.002)
+        return True
+
+    def arrives(self, condition, stays=0.2):
+        """The condition comes to hold within 10 s, and holds on for a moment after."""
+        return self.pump_until(condition) and self.still(condition, stays)
 
     def settle(self):
         """A round trip to the engine: a key release, which it ignores, answered after
@@ -259,7 +274,7 @@ def cases():
     client.type(keys_of("salam"))
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
-    ok = client.pump_until(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
+    ok = client.arrives(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
     failures += [] if ok else [f"a click on {words[2:3]} committed {client.text!r}"]
     passed += bool(ok)
 
@@ -267,7 +282,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.reset()
-    ok = client.pump_until(lambda: client.text == "ب" and client.preedit == "")
+    ok = client.arrives(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"reset: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
 
@@ -360,7 +375,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.focus_out()
-    ok = client.pump_until(lambda: client.text == "ب" and client.preedit == "")
+    ok = client.arrives(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"focus out: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.focus_in()
@@ -370,7 +385,7 @@ def cases():
     client.clear()
     client.type(["b", "s"])
     client.context.set_engine("xkb:us::eng")
-    ok = client.pump_until(lambda: client.text == "بس" and client.preedit == "")
+    ok = client.arrives(lambda: client.text == "بس" and client.preedit == "", stays=0.3)
     failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.set_engine("qirvan")
