@@ -26,12 +26,14 @@ struct Dictionary {
 
 Dictionary &dictionaryState()
 {
-    static Dictionary dictionary;
-    return dictionary;
+    static auto *dictionary = new Dictionary; // never freed: see dictionary()
+    return *dictionary;
 }
 
 // The dictionary does not change while the program runs: it is read once, in a thread
-// of its own, and shared by whoever asks.
+// of its own, and shared by whoever asks. It is never freed: the system takes its memory
+// back whole at exit, where freeing it piece by piece held the exit for a second or more,
+// and for over ten on a busy machine.
 std::shared_future<LoadedLexicon> dictionary()
 {
     Dictionary &d = dictionaryState();

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <ostream>
 
@@ -310,8 +311,13 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
 
     // Half a million ب (1 MB) is as large as a keyboard file may be.
     writeFile(500'000);
-    QElapsedTimer clock;
-    clock.start();
+    // The time the program works, not the time it waits for a core: others may be busy.
+    const auto cpuMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    };
+    const std::int64_t start = cpuMs();
     session().loadKeyboardFile(path);
     grid()->viewport()->repaint();
     grid()->setCurrentIndex(grid()->model()->index(0, 1));
@@ -320,7 +326,7 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
     memo()->setFocus();
     type("a");
     EXPECT_EQ(text(), QStringLiteral("\u0628"));
-    EXPECT_LT(clock.elapsed(), 1000) << "the grid draws only what a cell can show";
+    EXPECT_LT(cpuMs() - start, 1000) << "the grid draws only what a cell can show";
     EXPECT_LE(shown(1, 0).size(), 64);
     EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(0, 1)) & Qt::ItemIsEditable)
         << "an editor would write its head back over the whole cell";

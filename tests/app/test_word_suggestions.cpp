@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -150,6 +152,8 @@ TEST_F(WordSuggestionsTest, APickedWordComesFirstTheNextTimeEvenAfterARestart)
 TEST_F(WordSuggestionsTest, ACorruptLearnedFileIsIgnored)
 {
     app.reset();
+    // The folder is there only once a pick was saved, which this test may come before.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(learnedFile()).path()));
     QFile file(learnedFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\xFF garbage\tsans\tfin\n\xD8", 18));

@@ -5,7 +5,8 @@
 #   accessibility.py switch       prints the Ta3reeb switch's state: checked or unchecked
 #   accessibility.py words        waits for the word suggestions, prints "word<TAB>selected" lines
 #   accessibility.py events KEYS  presses KEYS (xdotool) and prints the focus and selection
-#                                 events that follow, one "event<TAB>role<TAB>name" a line
+#                                 events that follow, one "event<TAB>role<TAB>name" a line,
+#                                 until a list item takes the focus (10 s at most)
 import subprocess
 import sys
 import time
@@ -102,18 +103,24 @@ def events(app, keys):
 
     def record(event):
         source = event.source
-        seen.append(f"{event.type}\t{source.getRoleName() if source else ''}\t{source.name if source else ''}")
+        role = source.getRoleName() if source else ""
+        seen.append(f"{event.type}\t{role}\t{source.name if source else ''}")
+        if event.type.startswith("focus") and role == "list item":
+            pyatspi.Registry.stop()
 
     pyatspi.Registry.registerEventListener(
         record, "focus:", "object:state-changed:focused", "object:state-changed:selected", "object:selection-changed")
+    # The program learns of the listener from the registry, which tells it before it answers
+    # the registration; a question to the program now reaches it behind that news.
+    app.get_toolkit_version()
     from gi.repository import GLib
 
     def press():
         subprocess.run(["xdotool", "key", "--clearmodifiers"] + keys, check=True)
         return False
 
-    GLib.timeout_add(300, press)
-    GLib.timeout_add(2000, lambda: pyatspi.Registry.stop() or False)
+    GLib.idle_add(press)
+    GLib.timeout_add(10000, lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
     for line in seen:
         print(line)

@@ -54,24 +54,17 @@ export BROWSER="$E2E_WORK/browser"
 
 e2e_urls() { cat "$E2E_WORK/urls"; }
 e2e_url_count() { wc -l <"$E2E_WORK/urls"; }
+e2e_has_urls() { [ "$(e2e_url_count)" -ge "$1" ]; }
 # Waits until the browser has received at least $1 URLs (10 s at most).
 e2e_wait_urls() {
-  for _ in $(seq 100); do
-    [ "$(e2e_url_count)" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "expected $1 URLs, got $(e2e_url_count)"
+  wait_for 10 e2e_has_urls "$1" || fail "expected $1 URLs, got $(e2e_url_count)"
 }
 
-# Waits for a visible window whose title matches the pattern, prints its id.
+# Prints the id of a visible window whose title matches the pattern; fails when there is none.
+qirvan_find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
+# Waits (20 s at most) for a visible window whose title matches the pattern, prints its id.
 qirvan_wait_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  fail "no window named $1"
+  wait_for 20 qirvan_find_window "$1" || fail "no window named $1"
 }
 
 # Starts the program and waits until its main window is mapped and focused; sets
@@ -81,44 +74,24 @@ qirvan_launch() {
   if [ -z "${QIRVAN_XVFB_PID:-}" ] || ! kill -0 "$QIRVAN_XVFB_PID" 2>/dev/null; then
     qirvan_start_xvfb || fail "no X server"
   fi
-  # Now and then, a few seconds after another test's X server went away, a program is
-  # turned away by a server that answers xdpyinfo ("could not connect to display"); it
-  # passes a few seconds later. The program is started again then, a few times, and what
-  # the server says is written down for whoever looks into it.
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
-    QIRVAN_PID=$!
-    for _ in $(seq 50); do
-      kill -0 "$QIRVAN_PID" 2>/dev/null || break
-      xdotool search --onlyvisible --name '^Zozirid gratuit offert par ' >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    kill -0 "$QIRVAN_PID" 2>/dev/null || ! grep -q 'could not connect to display' "$E2E_WORK/qirvan.log" && break
-    wait "$QIRVAN_PID" 2>/dev/null || true
-    {
-      echo "note: attempt $attempt: the program could not connect to $DISPLAY"
-      xdpyinfo 2>&1 | head -n 3
-      ls -la /tmp/.X11-unix 2>&1
-    } >&2 || true # head cuts xdpyinfo short
-    sleep 2
-  done
-  QIRVAN_WID=$(qirvan_wait_window '^Zozirid gratuit offert par ')
+  "$@" >"$E2E_WORK/qirvan.log" 2>&1 &
+  QIRVAN_PID=$!
+  local title='^Zozirid gratuit offert par '
+  qirvan_shown_or_ended() { qirvan_find_window "$title" >/dev/null || ! kill -0 "$QIRVAN_PID" 2>/dev/null; }
+  wait_for 20 qirvan_shown_or_ended || fail "the main window did not show within 20 s"
+  kill -0 "$QIRVAN_PID" 2>/dev/null || fail "the program ended before its window showed"
+  QIRVAN_WID=$(qirvan_find_window "$title")
   xdotool windowfocus --sync "$QIRVAN_WID"
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$QIRVAN_WID")"
   QIRVAN_X=$X
   QIRVAN_Y=$Y
-  sleep 0.3
 }
 
 # Waits for the program to end by itself (10 s at most) and fails unless it exits with 0.
 qirvan_wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$QIRVAN_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$QIRVAN_PID" 2>/dev/null && fail "the program did not end"
+  qirvan_ended() { ! kill -0 "$QIRVAN_PID" 2>/dev/null; }
+  wait_for 10 qirvan_ended || fail "the program did not end"
   local status=0
   wait "$QIRVAN_PID" || status=$?
   QIRVAN_PID=""
@@ -126,17 +99,16 @@ qirvan_wait_exit() {
 }
 
 # Clicks at a point given in a window's client coordinates. No --sync on the move:
-# it waits for ever when the pointer is already there.
+# it waits for ever when the pointer is already there. The X server hands the program
+# the click before any key sent after it, so nothing needs to wait here.
 qirvan_click_in() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 click 1
-  sleep 0.15
 }
 # The same in the main window.
 qirvan_click() {
   xdotool mousemove $((QIRVAN_X + $1)) $((QIRVAN_Y + $2)) sleep 0.05 click 1
-  sleep 0.15
 }
 
 # The whole text of the text area, read through the clipboard as a person would copy it.
@@ -147,25 +119,26 @@ qirvan_text() {
   printf '%s' "$empty" | xclip -selection clipboard -i >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+a ctrl+c
   # The copy lands a moment later, and a read that races with it may hang: read again
-  # until the text is there, or the mark has stayed long enough to mean empty.
-  local got='' _
-  for _ in $(seq 10); do
-    sleep 0.2
-    got=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) || continue
-    [ "$got" != "$empty" ] && break
-  done
-  [ "$got" == "$empty" ] || printf '%s' "$got"
+  # until the text is there, or the mark has stayed 2 s, which means empty.
+  local got="" was_read=""
+  qirvan_copied() { got=$(timeout 2 xclip -o -selection clipboard 2>/dev/null) && was_read=1 && [ "$got" != "$empty" ]; }
+  wait_for 2 qirvan_copied || true
   xdotool key --clearmodifiers ctrl+End # drop the selection again
+  [ -n "$was_read" ] || { echo "the clipboard could not be read" >&2; return 1; }
+  [ "$got" == "$empty" ] || printf '%s' "$got"
+}
+# Succeeds when the text area holds exactly $1; what it holds is left in QIRVAN_TEXT.
+qirvan_text_is() {
+  QIRVAN_TEXT=$(qirvan_text)
+  [ "$QIRVAN_TEXT" = "$1" ]
 }
 
 # Types Latin keys into the focused window.
 qirvan_type() {
   xdotool type --delay 40 -- "$1"
-  sleep 0.2
 }
 
+# Waits (10 s at most) for the text area to hold exactly $1; fails printing both texts.
 expect_text() {
-  local got
-  got=$(qirvan_text)
-  [ "$got" = "$1" ] || fail "expected text '$1', got '$got'"
+  wait_for 10 qirvan_text_is "$1" || fail "expected text '$1', got '$QIRVAN_TEXT'"
 }

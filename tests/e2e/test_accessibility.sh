@@ -14,16 +14,12 @@ if [ -z "${QIRVAN_A11Y_SESSION:-}" ]; then
 fi
 . "$(dirname "$0")/lib.sh"
 a11y() { /usr/bin/python3 "$e2e_lib_dir/accessibility.py" "$@"; }
-# Waits (3 s at most) for the switch to read as $1.
+# Waits (10 s at most) for the switch to read as $1.
 expect_switch() {
   local state=""
-  for _ in $(seq 30); do
-    # While the faces swap, the tree may show neither for a moment.
-    state=$(a11y switch 2>&1) || state="not one switch ($state)"
-    [ "$state" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: the switch reads as $state"
+  # While the faces swap, the tree may show neither for a moment.
+  switch_reads() { state=$(a11y switch 2>&1) || state="not one switch ($state)"; [ "$state" = "$1" ]; }
+  wait_for 10 switch_reads "$1" || fail "$2: the switch reads as $state"
 }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -9,17 +9,15 @@ work=$E2E_WORK
 
 qirvan_click 75 20                # the configuration key, SpeedButton104 at 57,2 (37 × 37)
 config=$(qirvan_wait_window '^Configuration$')
-sleep 0.3
 qirvan_click_in "$config" 113 22  # "Enregistrer le clavier", SpeedButton3 at 8,3 in Panel3
 dialog=$(qirvan_wait_window '^Enregistrer sous$')
-sleep 0.5
 xdotool mousemove --window "$dialog" 200 100 windowfocus --sync "$dialog"
 target="$work/defaut.clav"        # typed without its extension, which is added
 xdotool type --delay 20 "${target%.clav}"
-sleep 0.3
 xdotool key Return
 
-for _ in $(seq 50); do [ -s "$target" ] && break; sleep 0.1; done
+saved() { [ -s "$target" ]; }
+wait_for 10 saved || true # what is there is looked at below
 [ -f "$target" ] || { ls -la "$work" >&2; fail "nothing saved at $target"; }
 [ ! -e "${target%.clav}" ] || fail "saved without the extension"
 

@@ -34,7 +34,6 @@ qirvan_launch "$bin"
 qirvan_type 'salam & b'
 xdotool key Return
 qirvan_type 't'
-sleep 0.1
 
 # One click at a time, each waiting for its URL, so these arrive in the order clicked.
 qirvan_click 652 20   # Google, in the toolbar
@@ -51,7 +50,7 @@ e2e_wait_urls 5
 "$E2E_WORK/close" "$QIRVAN_WID"
 qirvan_wait_exit
 e2e_wait_urls 7
-sleep 1 # long enough for a stray eighth page to show
+! wait_for 1 e2e_has_urls 8 || fail "an eighth page was opened" # 1 s: long enough for a stray one to show
 
 # Host names as this build was configured.
 settings="$(dirname "$bin")/generated/qirvan/BuildSettings.h"

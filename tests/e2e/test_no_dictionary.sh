@@ -8,7 +8,9 @@ unshare -m true 2>/dev/null || { echo "no private mounts here: skipped"; exit 77
 qirvan_launch unshare -m sh -c 'mount -t tmpfs none /usr/share/hunspell && exec "$0"' "$1"
 
 qirvan_type "salam"
-sleep 1.5
+# The first word sends the program looking for the dictionary; it says when it gives up.
+said_why() { grep -q '^Suggestions de mots indisponibles : ' "$E2E_WORK/qirvan.log"; }
+wait_for 20 said_why || fail "no word on standard error"
 xdotool key --clearmodifiers Tab
 expect_text "$(printf 'سالام\t')"
 grep -q '^Suggestions de mots indisponibles : ' "$E2E_WORK/qirvan.log" || fail "no word on standard error"

@@ -16,30 +16,33 @@ click() {
     read -r left top width height <<<"${place[$n]}"
     xdotool mousemove $((QIRVAN_X + 106 + left + width / 2)) $((QIRVAN_Y + 209 + top + height / 2)) sleep 0.05 click 1
   done
-  sleep 0.2
 }
 failures=0
-expect() { # what, expected, actual
-  if [ "$2" == "$3" ]; then echo "ok: $1"; else echo "FAILED: $1: expected [$2], got [$3]"; failures=$((failures + 1)); fi
+expect() { # what, expected: waits (10 s at most) for the text
+  if wait_for 10 qirvan_text_is "$2"; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1: expected [$2], got [$QIRVAN_TEXT]"
+    failures=$((failures + 1))
+  fi
 }
 
 click 42 43 42
-expect "letters in turn" "باب" "$(qirvan_text)"
+expect "letters in turn" "باب"
 click 44 16
-expect "a lam-alef pair and an ASCII digit" "بابلا1" "$(qirvan_text)"
+expect "a lam-alef pair and an ASCII digit" "بابلا1"
 click 29 29
-expect "backspace at the caret" "بابل" "$(qirvan_text)"
+expect "backspace at the caret" "بابل"
 # The keys leave the focus in the text: a typed b (transliterated) lands there.
 xdotool type --window "$QIRVAN_WID" b
-expect "typing after clicks" "بابلب" "$(qirvan_text)"
+expect "typing after clicks" "بابلب"
 click 59 76
-expect "return, then a phrase" "$(printf 'بابلب\nشكرا لك')" "$(qirvan_text)"
+expect "return, then a phrase" "$(printf 'بابلب\nشكرا لك')"
 click 75 43
-expect "a letter after select all goes to the end" "$(printf 'بابلب\nشكرا لكا')" "$(qirvan_text)"
+expect "a letter after select all goes to the end" "$(printf 'بابلب\nشكرا لكا')"
 click 30
-expect "the clear key empties the text" "" "$(qirvan_text)"
+expect "the clear key empties the text" ""
 xdotool key --window "$QIRVAN_WID" ctrl+z
-sleep 0.2
-expect "undo brings the cleared text back" "$(printf 'بابلب\nشكرا لكا')" "$(qirvan_text)"
+expect "undo brings the cleared text back" "$(printf 'بابلب\nشكرا لكا')"
 
 [ "$failures" -eq 0 ] || fail "$failures of the checks above failed"

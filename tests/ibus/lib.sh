@@ -6,6 +6,7 @@
 #   [ "${QIRVAN_IBUS_BUS:-}" = 1 ] || QIRVAN_IBUS_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 set -euo pipefail
 ibus_lib_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$ibus_lib_dir/../../scripts/wait.sh"
 IBUS_BUILD=$(cd "$1" && pwd)
 
 for tool in ibus-daemon dbus-run-session /usr/bin/python3; do
@@ -44,18 +45,16 @@ export GSETTINGS_BACKEND=memory
 export IBUS_COMPONENT_PATH="$IBUS_BUILD/ibus/component:/usr/share/ibus/component"
 unset IBUS_ADDRESS GTK_IM_MODULE QT_IM_MODULE XMODIFIERS || true
 
-# Starts the daemon and waits until it answers on the bus.
+# Starts the daemon and waits (20 s at most) until it answers on the bus.
 ibus_start_daemon() {
   ibus-daemon --panel=disable --config=disable --emoji-extension=disable --cache=none "$@" \
     >>"$IBUS_WORK/daemon.log" 2>&1 &
   IBUS_DAEMON_PID=$!
   export IBUS_DAEMON_PID # the client tells this daemon's engine to quit
-  for _ in $(seq 100); do
-    kill -0 "$IBUS_DAEMON_PID" 2>/dev/null || fail "ibus-daemon ended"
-    ibus list-engine 2>/dev/null | grep -q 'qirvan' && return 0
-    sleep 0.1
-  done
-  fail "ibus-daemon does not list the qirvan engine"
+  lists_qirvan() { ibus list-engine 2>/dev/null | grep -q 'qirvan'; }
+  lists_qirvan_or_ended() { lists_qirvan || ! kill -0 "$IBUS_DAEMON_PID" 2>/dev/null; }
+  wait_for 20 lists_qirvan_or_ended || fail "ibus-daemon does not list the qirvan engine"
+  lists_qirvan || fail "ibus-daemon ended"
 }
 
 # Stops the daemon; the engine leaves with it.

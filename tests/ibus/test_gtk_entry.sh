@@ -10,57 +10,46 @@ for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "SKIP: $too
 [ -n "$(find /usr/lib -path '*gtk-3.0*immodules*' -name 'im-ibus.so' -print -quit)" ] ||
   { echo "SKIP: GTK 3's IBus module (ibus-gtk3) is missing" >&2; exit 77; }
 . "$ibus_lib_dir/../../scripts/xvfb.sh"
-qirvan_start_xvfb
+qirvan_start_xvfb || fail "no X server"
 ibus_start_daemon
+# The words load in the background, once for every input of the engine: a client of its
+# own waits until its list shows. Then the focus is on the daemon's stand-in input.
+stand_in=$(/usr/bin/python3 "$ibus_lib_dir/client.py" words) || fail "the words did not load"
 
 export GTK_IM_MODULE=ibus
 out=$IBUS_WORK/entry.txt
 /usr/bin/python3 "$ibus_lib_dir/gtk_entry.py" "$out" >>"$IBUS_WORK/daemon.log" 2>&1 &
 IBUS_CLIENT_PID=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^qirvan-ibus-entry$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the GTK window did not show"
+entry_window() { xdotool search --onlyvisible --name '^qirvan-ibus-entry$' 2>/dev/null | head -n 1 | grep .; }
+wait_for 20 entry_window >/dev/null || fail "the GTK window did not show"
+window=$(entry_window)
 xdotool windowfocus --sync "$window"
-sleep 0.3
+# GTK makes its input context in the background: keys reach the engine once the daemon
+# gives that context the focus (and the engine, which goes with the focus).
+/usr/bin/python3 "$ibus_lib_dir/client.py" focus-leaves "$stand_in" >/dev/null ||
+  fail "the GTK field's input never had the focus"
 ibus engine qirvan || fail "the daemon did not switch to the qirvan engine"
 
 entry_text() { cat "$out"; }
+text_is() { [ "$(entry_text)" = "$1" ]; }
+preedit_is() { [ "$(cat "$out.preedit")" = "$1" ]; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
+# The X server hands GTK the click before any key sent after it.
 focus_first() {
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1
-  sleep 0.3
 }
 clear_entry() {
   xdotool key --clearmodifiers Escape Escape ctrl+a BackSpace
-  sleep 0.3
-  [ -z "$(entry_text)" ] || fail "the field was not cleared: '$(entry_text)'"
+  wait_for 10 text_is "" || fail "the field was not cleared: '$(entry_text)'"
 }
+# Waits (10 s at most) for the field to hold $1.
 expect() {
-  local got
-  for _ in $(seq 20); do
-    got=$(entry_text)
-    [ "$got" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: expected '$1', got '$got'"
+  wait_for 10 text_is "$1" || fail "$2: expected '$1', got '$(entry_text)'"
 }
 
-# The words load in the background: until they are there Tab puts the letters in as typed
-# and moves the focus on.
-taken=""
-for _ in $(seq 30); do
-  xdotool type --delay 30 sabah
-  xdotool key Tab
-  sleep 0.3
-  [ "$(entry_text)" = "صباح" ] && { taken=1; break; }
-  focus_first
-  clear_entry
-  sleep 0.5
-done
-[ -n "$taken" ] || fail "sabah then Tab never committed صباح: '$(entry_text)'"
+xdotool type --delay 30 sabah
+xdotool key Tab
+expect "صباح" "sabah then Tab"
 
 clear_entry
 xdotool type --delay 30 b
@@ -76,14 +65,14 @@ expect "ش " "s' then Space"
 clear_entry
 xdotool type --delay 30 t
 xdotool key Return
-sleep 0.2
+expect "ت" "t then Enter"
 xdotool type --delay 30 "'"
 expect "ث" "t, Enter, then the apostrophe"
 
 # A click in the other field: the word being typed stays in the first, as typed.
 clear_entry
 xdotool type --delay 30 bs
-sleep 0.2
+wait_for 10 preedit_is "بس" || fail "bs: the word being typed is '$(cat "$out.preedit")'"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 3 / 4)) click 1
 expect "بس" "a click in the other field"
 focus_first
