@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "Preferences.h"
 #include "QtTranslations.h"
+#include "platform/QuitSignals.h"
 #include "qirvan/BuildSettings.h"
 
 int main(int argc, char **argv)
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     // Qt is given the program name alone: the command line is ours (see CommandLine.h).
     int qtArgc = argc > 0 ? 1 : 0;
     GuardedApplication qt(qtArgc, argv);
+    quitOnTerminationSignals();
     installQtTranslations();
     QGuiApplication::setDesktopFileName(QString::fromUtf8(qirvan::settings::appId));
     Application app;

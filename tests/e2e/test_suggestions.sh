@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Word suggestions with real keys: "salam" offers سلام first, Tab picks it, Ctrl+Z brings
-# back the letters Ta3reeb typed, and the learned pick survives a restart.
+# back the letters Ta3reeb typed, and the learned pick and the text survive a restart.
 . "$(dirname "$0")/lib.sh"
 
 # The list is drawn in the text area below the word, where the area is blank otherwise:
@@ -33,8 +33,12 @@ picked=${QIRVAN_TEXT#سالام }
 learned() { [ -s "$XDG_DATA_HOME/qirvan.com/learned-words.txt" ]; }
 wait_for 10 learned || fail "the pick was not kept"
 
+# Ended as a logout ends it: the text waits for the next run.
 kill "$QIRVAN_PID"; wait "$QIRVAN_PID" 2>/dev/null || true; QIRVAN_PID=""
 qirvan_launch "$1"
+expect_text "سالام $picked"
+xdotool key --clearmodifiers ctrl+a Delete
+expect_text ""
 qirvan_type "salam"
 wait_for_list "salam after a restart"
 xdotool key --clearmodifiers Tab
