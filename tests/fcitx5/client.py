@@ -3,9 +3,11 @@
 # A Fcitx5 client as an application would be one, on Fcitx5's own D-Bus interface: an
 # input context with Qirvan, fed key events; it keeps the text the input method commits
 # (and tells it back as the surrounding text), the preedit and the list, which it draws
-# itself (the client-side panel), as a Wayland or KDE application does.
-# Usage: client.py | client.py candidates LATIN
+# itself (the client-side panel), as a Wayland or KDE application does. With bench, times
+# the keys instead (nolist: with the word list switched off).
+# Usage: client.py | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 import os
+import statistics
 import sys
 import time
 
@@ -53,6 +55,9 @@ class Client:
         self.highlighted = -1
         self.layout = 0
         self.forwarded = []
+        # When the last commit, preedit and list came, and how many lists, for the timings.
+        self.committed_at = self.preedit_at = self.listed_at = 0.0
+        self.lists = 0
         bus.signal_subscribe(None, IC, None, self.path, None, Gio.DBusSignalFlags.NONE, self._signal)
         caps = PREEDIT | FORMATTED_PREEDIT | CLIENT_SIDE_PANEL | (SURROUNDING_TEXT if surrounding else 0)
         self.ic("SetCapability", GLib.Variant("(t)", (caps,)))
@@ -64,18 +69,24 @@ class Client:
 
     # --- what the input method sends
     def _signal(self, _conn, _sender, _path, _iface, name, params):
+        now = time.perf_counter()
         args = params.unpack()
         if name == "CommitString":
+            self.committed_at = now
             self.text += args[0]
             self._tell_surrounding()
         elif name == "UpdateFormattedPreedit":
             self.preedit = "".join(text for text, _format in args[0])
+            self.preedit_at = now
         elif name == "UpdateClientSideUI":
             _preedit, _cursor, _up, _down, candidates, index, layout, _prev, _next = args
             self.labels = [label for label, _word in candidates]
             self.candidates = [word for _label, word in candidates]
             self.highlighted = index
             self.layout = layout
+            if candidates:
+                self.lists += 1
+                self.listed_at = now
         elif name == "DeleteSurroundingText":
             offset, count = args
             end = len(self.text) + offset
@@ -356,6 +367,116 @@ def cases():
     return 1 if r.failures else 0
 
 
+def keysym_of(name):
+    return KEYSYMS.get(name, ord(name) if len(name) == 1 else None)
+
+
+def timed_press(client, keyname, done=None, list_before=None):
+    """Sends a key press without waiting for it, then runs the main loop until the reply
+    and done() (when given); returns when it was sent, the milliseconds to the reply and,
+    when list_before is given, to the first list shown after it (None: none within 0.5 s)."""
+    main = GLib.MainContext.default()
+    replied = []
+    late = []
+
+    def answered(conn, result, _data):
+        conn.call_finish(result)
+        replied.append(time.perf_counter())
+
+    # Wakes the blocking loop below should the answer never come.
+    timer = GLib.timeout_add(5000, lambda: late.append(True) and False)
+    start = time.perf_counter()
+    bus.call(SERVICE, client.path, IC, "ProcessKeyEvent",
+             GLib.Variant("(uuubu)", (keysym_of(keyname), 0, 0, False, 0)), GLib.VariantType("(b)"),
+             NO_AUTO_START, 5000, None, answered, None)
+    while not replied or (done is not None and not done()):
+        if late:
+            sys.exit(f"FAIL: no answer to {keyname} within 5 s")
+        main.iteration(True)
+    if not late:
+        GLib.source_remove(timer)
+    listed = None
+    if list_before is not None:
+        deadline = time.monotonic() + 0.5
+        while client.lists == list_before and time.monotonic() < deadline:
+            main.iteration(False) or time.sleep(0.0002)
+        if client.lists != list_before:
+            listed = (client.listed_at - start) * 1000
+    client.ic("ProcessKeyEvent", GLib.Variant("(uuubu)", (keysym_of(keyname), 0, 0, True, 0)))
+    pump(0.002)
+    return start, (replied[0] - start) * 1000, listed
+
+
+def wait_for(done, seconds):
+    deadline = time.monotonic() + seconds
+    while not done() and time.monotonic() < deadline:
+        pump(0.005)
+    return done()
+
+
+def floor_keys(client, count):
+    """The floor, in the same run: the same context on Fcitx5's plain keyboard input
+    method, timed on a key it lets through."""
+    call("/controller", "org.fcitx.Fcitx.Controller1", "SetCurrentIM", GLib.Variant("(s)", ("keyboard-us",)))
+    current = call("/controller", "org.fcitx.Fcitx.Controller1", "CurrentInputMethod")[0]
+    if current != "keyboard-us":
+        sys.exit(f"FAIL: the keyboard input method did not take over ({current})")
+    if client.key("a"):
+        sys.exit("FAIL: the keyboard input method took the key a")
+    return [timed_press(client, "a")[1] for _ in range(count)]
+
+
+def summary(name, values):
+    return (f"{name}: median {statistics.median(values):.3f} ms, "
+            f"p90 {statistics.quantiles(values, n=10)[-1]:.3f} ms over {len(values)}")
+
+
+def bench(count, suggestions=True):
+    client = Client()
+    client.wait_for_words()
+    if not suggestions:
+        panel = Panel(bus, pump)
+        panel.set("qirvan-suggestions", False)
+    words = ["salam", "sabah", "marhaba", "shukran", "habibi", "kifak", "inshallah", "yalla"]
+    replies, lists, letters, spaces, tabs = [], [], [], [], []
+    i = 0
+    while min(len(replies), len(spaces), len(tabs), len(letters)) < count:
+        word = words[i % len(words)]
+        i += 1
+        client.clear()
+        for ch in word:
+            _start, reply, listed = timed_press(client, ch, list_before=client.lists if suggestions else None)
+            replies.append(reply)
+            if listed is not None:
+                lists.append(listed)
+        k = len(client.text)
+        start, _reply, _listed = timed_press(client, "space", lambda: len(client.text) > k)
+        spaces.append((client.committed_at - start) * 1000)
+        if suggestions:
+            client.clear()
+            client.type(keys_of(word))
+            if wait_for(lambda: client.candidates, 1):
+                k = len(client.text)
+                start, _reply, _listed = timed_press(client, "Tab", lambda: len(client.text) > k)
+                tabs.append((client.committed_at - start) * 1000)
+        else:
+            tabs.append(0.0)
+        client.clear()
+        n = len(client.preedit)
+        start, _reply, _listed = timed_press(client, word[0], lambda: len(client.preedit) > n)
+        letters.append((client.preedit_at - start) * 1000)
+    floor = floor_keys(client, count)
+    print("with the word list" if suggestions else "without the word list")
+    print(summary("floor: stock input method's no-op key -> reply", floor))
+    print(summary("key -> reply", replies[:count]))
+    print(summary("key -> preedit", letters[:count]))
+    print(summary("Space -> commit", spaces[:count]))
+    if suggestions:
+        print(summary("Tab -> commit", tabs[:count]))
+        print(summary("key -> list shown", lists[:count]) + f" (of {len(replies)} keys, the rest changed no list)")
+    return 0
+
+
 def candidates(keys):
     client = Client()
     client.wait_for_words()
@@ -367,4 +488,6 @@ def candidates(keys):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["candidates"]:
         sys.exit(candidates(sys.argv[2]))
+    if sys.argv[1:2] == ["bench"]:
+        sys.exit(bench(int(sys.argv[2]) if len(sys.argv) > 2 else 200, sys.argv[3:4] != ["nolist"]))
     sys.exit(cases())
