@@ -66,8 +66,12 @@ class Client:
         self.menus = 0  # the engine registers its menu each time it gets the focus
         c.connect("register-properties", lambda *_: setattr(self, "menus", self.menus + 1))
         self.context.focus_in()
-        self.context.set_engine("qirvan")
-        # set_engine returns before the engine is there.
+        # The daemon's engine is one for every input: the focus brings the engine chosen last,
+        # in its own time. Choosing it again on this input (set_engine) would make a second
+        # engine, which could replace the first after a key went to it; the global choice
+        # answers once it holds, and leaves an engine that is already chosen as it is.
+        if not self.bus.set_global_engine("qirvan"):
+            sys.exit("FAIL: the daemon refused the qirvan engine")
         if not self.pump_until(self.engine_is_qirvan):
             sys.exit("FAIL: the qirvan engine did not attach")
         self.menus = 0
