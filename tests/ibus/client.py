@@ -3,7 +3,16 @@
 # An IBus client as an application would be one: an input context on the private daemon,
 # with the qirvan engine, fed key events; it keeps the text the engine commits (and
 # tells it back as the surrounding text), the preedit and the list.
+# Every call it makes runs through the daemon to the engine in order, and a key event waits
+# for the engine's answer, which comes after everything the engine sent before it: so
+# after a key, what the engine did is here (settle() makes such a round trip on purpose).
+# The list is the exception: the engine looks it up once its loop is idle, after the answer.
+# It, and what arrives by another way, is waited for up to a deadline (pump_until, arrives);
+# what must not come is watched for a moment (still).
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
+#        client.py words: waits until the engine's words are loaded, then leaves, printing
+#                         the input context that has the focus once it has gone
+#        client.py focus-leaves CONTEXT: waits until another input context has the focus
 import os
 import signal
 import statistics
@@ -18,16 +27,6 @@ from gi.repository import Gio, GLib, IBus  # noqa: E402
 
 CAPS = (IBus.Capabilite.PREEDIT_TEXT | IBus.Capabilite.LOOKUP_TABLE | IBus.Capabilite.FOCUS
         | IBus.Capabilite.PROPERTY | IBus.Capabilite.AUXILIARY_TEXT)
-
-
-def wait_until(client, done, seconds=5.0):
-    """Pumps the client's events until done() holds or the deadline passes; returns done()."""
-    deadline = time.monotonic() + seconds
-    while not done():
-        if time.monotonic() > deadline:
-            return False
-        client.pump(0.005)
-    return True
 
 
 class Client:
@@ -67,20 +66,19 @@ class Client:
         self.menus = 0  # the engine registers its menu each time it gets the focus
         c.connect("register-properties", lambda *_: setattr(self, "menus", self.menus + 1))
         self.context.focus_in()
-        self.context.set_engine("qirvan")
-        # set_engine returns before the engine is there.
-        deadline = time.monotonic() + 10
-        while True:
-            engine = self.context.get_engine()
-            if engine is not None and engine.get_name() == "qirvan":
-                break
-            if time.monotonic() > deadline:
-                sys.exit("FAIL: the qirvan engine did not attach")
-            self.pump(0.05)
+        # The daemon's engine is one for every input: the focus brings the engine chosen last,
+        # in its own time. Choosing it again on this input (set_engine) would make a second
+        # engine, which could replace the first after a key went to it; the global choice
+        # answers once it holds, and leaves an engine that is already chosen as it is.
+        if not self.bus.set_global_engine("qirvan"):
+            sys.exit("FAIL: the daemon refused the qirvan engine")
+        if not self.pump_until(self.engine_is_qirvan):
+            sys.exit("FAIL: the qirvan engine did not attach")
+        self.menus = 0
         self.context.focus_out()
         self.context.focus_in()
         # The engine is there, and has had the focus, once it registers its menu.
-        if not wait_until(self, lambda: self.menus > 0, 10):
+        if not self.pump_until(lambda: self.menus > 0):
             sys.exit("FAIL: the qirvan engine never took the focus")
         self._tell_surrounding()
 
@@ -129,15 +127,47 @@ class Client:
             self.context.set_surrounding_text(IBus.Text.new_from_string(self.text), n, n)
 
     # --- what the application does
-    def pump(self, seconds=0.0):
+    def pump(self):
+        """Handles what has arrived."""
         context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def pump_until(self, condition, seconds=10):
+        """Handles what arrives until the condition holds (True) or the deadline passes (False)."""
         deadline = time.monotonic() + seconds
         while True:
-            while context.pending():
-                context.iteration(False)
+            self.pump()
+            if condition():
+                return True
             if time.monotonic() >= deadline:
-                return
+                return False
             time.sleep(0.002)
+
+    def still(self, condition, seconds):
+        """Handles what arrives for the given time; whether the condition held throughout
+        (a second commit, say, must not come)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump()
+            if not condition():
+                return False
+            time.sleep(0.002)
+        return True
+
+    def arrives(self, condition, stays=0.2):
+        """The condition comes to hold within 10 s, and holds on for a moment after."""
+        return self.pump_until(condition) and self.still(condition, stays)
+
+    def settle(self):
+        """A round trip to the engine: a key release, which it ignores, answered after
+        everything asked of it before."""
+        self.context.process_key_event(IBus.KEY_Shift_L, 0, IBus.ModifierType.RELEASE_MASK)
+        self.pump()
+
+    def engine_is_qirvan(self):
+        engine = self.context.get_engine()
+        return engine is not None and engine.get_name() == "qirvan"
 
     def key(self, name):
         """Presses and releases a key ('a', 'space', 'ctrl+a', 'shift+Tab'); returns
@@ -152,7 +182,7 @@ class Client:
             sys.exit(f"FAIL: no key named {keyname}")
         taken = self.context.process_key_event(keyval, 0, state)
         self.context.process_key_event(keyval, 0, state | IBus.ModifierType.RELEASE_MASK)
-        self.pump(0.01)
+        self.pump()
         return taken
 
     def type(self, keys):
@@ -162,35 +192,28 @@ class Client:
         self.key("Escape")
         self.key("Escape")
         self.context.reset()
-        self.pump(0.05)
+        self.settle()
         self.text = ""
         self._tell_surrounding()
-        self.pump(0.02)
+        self.settle()
 
     def switch(self, name, on):
         state = IBus.PropState.CHECKED if on else IBus.PropState.UNCHECKED
         self.context.property_activate(name, state)
-        self.pump(0.05)
-
-    def pump_until(self, done, seconds=10.0):
-        """Runs the main loop until done() holds or the time is up; returns done()."""
-        deadline = time.monotonic() + seconds
-        while not done() and time.monotonic() < deadline:
-            self.pump(0.01)
-        return done()
+        self.settle()
 
     def wait_for_words(self):
         """The words load in the background: types a word until its list shows."""
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             self.type(list("salam"))
-            shown = wait_until(self, lambda: self.list_visible, 0.5)
+            # The list is looked up once the engine's loop is idle, after the key's answer.
+            shown = self.pump_until(lambda: self.list_visible, 0.5)
             self.key("Escape")
             self.key("Escape")
             self.clear()
             if shown:
                 return
-            time.sleep(0.2)
         sys.exit("FAIL: the word list never showed")
 
 
@@ -246,8 +269,12 @@ CASES = [
 def check(client, name, keys, text, preedit, listed):
     client.clear()
     client.type(keys)
+    # The list comes after the key's answer, once the engine is idle: waited for where it
+    # must show, watched for a moment where it must not.
     if listed:
-        wait_until(client, lambda: client.list_visible)
+        client.pump_until(lambda: client.list_visible)
+    elif listed is False:
+        client.still(lambda: not client.list_visible, 0.1)
     errors = []
     if text is not None and client.text != text:
         errors.append(f"committed {client.text!r}, expected {text!r}")
@@ -282,7 +309,7 @@ def cases():
     # Shift+Tab, Down and Up move the highlight; Tab takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
-    wait_until(client, lambda: client.list_visible)
+    client.pump_until(lambda: client.list_visible)
     words = list(client.candidates)
     client.key("Down")
     after_down = client.highlighted
@@ -300,6 +327,7 @@ def cases():
     for end, then in (("space", " "), ("question", "\u061F")):
         client.clear()
         client.type(keys_of("salam"))
+        client.pump_until(lambda: client.list_visible)
         words = list(client.candidates)
         client.key("Down")
         client.key(end)
@@ -309,27 +337,30 @@ def cases():
 
     # A click on the list takes that word: the panel tells the daemon, which tells the engine.
     panel = IBus.PanelService.new(client.bus.get_connection())
+    panel_told = []
+    panel.connect("focus-in", lambda *_: panel_told.append(True))
     client.bus.request_name(IBus.SERVICE_PANEL, 0)
-    client.pump(0.2)
+    # The daemon tells a new panel which input has the focus: then it listens to it.
+    if not client.pump_until(lambda: panel_told):
+        failures.append("the daemon never told the panel of the focused input")
     client.clear()
     client.type(keys_of("salam"))
-    wait_until(client, lambda: client.list_visible)
+    client.pump_until(lambda: client.list_visible)
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
-    client.pump(0.1)
-    ok = len(words) >= 3 and client.text == words[2] and client.preedit == ""
+    ok = client.arrives(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
     failures += [] if ok else [f"a click on {words[2:3]} committed {client.text!r}"]
     passed += bool(ok)
 
     # The list's page arrows: one page, so to its last word and back to its first.
     client.clear()
     client.type(keys_of("salam"))
-    wait_until(client, lambda: client.list_visible)
+    client.pump_until(lambda: client.list_visible)
     last = len(client.candidates) - 1
     panel.page_down()
-    after_down = wait_until(client, lambda: client.highlighted == last)
+    after_down = client.pump_until(lambda: client.highlighted == last)
     panel.page_up()
-    after_up = wait_until(client, lambda: client.highlighted == 0)
+    after_up = client.pump_until(lambda: client.highlighted == 0)
     ok = last > 0 and after_down and after_up
     failures += [] if ok else [f"page arrows: highlight {client.highlighted} of {client.candidates}"]
     passed += bool(ok)
@@ -347,8 +378,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.reset()
-    client.pump(0.1)
-    ok = client.text == "ب" and client.preedit == ""
+    ok = client.arrives(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"reset: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
 
@@ -368,7 +398,8 @@ def cases():
     ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
     with open(ini, encoding="utf-8") as f:
         saved = f.read()
-    ok = not client.list_visible and client.preedit != "" and "wordSuggestions=false" in saved
+    ok = (client.still(lambda: not client.list_visible, 0.1) and client.preedit != ""
+          and "wordSuggestions=false" in saved)
     failures += [] if ok else [f"suggestions off still show {client.candidates}; the file holds {saved!r}"]
     passed += bool(ok)
     # Tab with no list: the word goes in, and the Tab on to the application.
@@ -450,12 +481,13 @@ def cases():
     # A keyboard file that cannot be read is said where the user sees it, with its name:
     # in the list's window and as a desktop notification.
     notifications = Notifications()
-    wait_until(client, lambda: notifications.owned)
+    if not client.pump_until(lambda: notifications.owned):
+        failures.append("the test's notification service did not get its name")
     os.remove(clav)
     os.mkdir(clav)
     client.type(["a"])
-    ok = (wait_until(client, lambda: clav in client.aux)
-          and wait_until(client, lambda: any(clav in body for body in notifications.bodies)))
+    ok = (client.pump_until(lambda: clav in client.aux)
+          and client.pump_until(lambda: any(clav in body for body in notifications.bodies)))
     failures += [] if ok else [f"refused keyboard file: auxiliary text {client.aux!r}, "
                                f"notifications {notifications.bodies}"]
     passed += bool(ok)
@@ -472,8 +504,7 @@ def cases():
     client.clear()
     client.type(["b"])
     client.context.focus_out()
-    client.pump(0.1)
-    ok = client.text == "ب" and client.preedit == ""
+    ok = client.arrives(lambda: client.text == "ب" and client.preedit == "")
     failures += [] if ok else [f"focus out: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.focus_in()
@@ -483,29 +514,29 @@ def cases():
     client.clear()
     client.type(["b", "s"])
     client.context.set_engine("xkb:us::eng")
-    client.pump_until(lambda: client.text == "بس")  # the daemon switches engines in its own time
-    client.pump(0.1)  # and nothing more comes
-    ok = client.text == "بس" and client.preedit == ""
+    ok = client.arrives(lambda: client.text == "بس" and client.preedit == "", stays=0.3)
     failures += [] if ok else [f"switching engines: committed {client.text!r}, preedit {client.preedit!r}"]
     passed += bool(ok)
     client.context.set_engine("qirvan")
-    client.pump(0.2)
+    if not client.pump_until(client.engine_is_qirvan):
+        failures.append("the qirvan engine did not come back")
 
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
     first.type(keys_of("marhaba"))
-    wait_until(first, lambda: first.list_visible)
+    first.pump_until(lambda: first.list_visible)
     words = list(first.candidates)
     first.type(["Down", "Tab"])
     second = Client()
     second.type(keys_of("marhaba"))
-    wait_until(second, lambda: second.list_visible)
+    second.pump_until(lambda: second.list_visible)
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     ok = len(words) >= 2 and first.text == words[1] and second.candidates[:1] == [words[1]] and os.path.exists(learned)
     failures += [] if ok else [f"a pick in one engine ({first.text!r} of {words}) gives {second.candidates} in another"]
     passed += bool(ok)
 
-    # Told to quit in the middle of a word (as the daemon does when it ends): the word goes in.
+    # Told to quit in the middle of a word (as the daemon does when it ends): the word goes
+    # in, once.
     client.context.focus_in()
     client.clear()
     client.type(keys_of("sala"))
@@ -515,7 +546,7 @@ def cases():
                              capture_output=True, text=True).stdout.split()
     for pid in engines:
         os.kill(int(pid), signal.SIGTERM)
-    ok = bool(engines) and wait_until(client, lambda: client.text == typed)
+    ok = bool(engines) and bool(typed) and client.arrives(lambda: client.text == typed)
     failures += [] if ok else [f"told to quit: committed {client.text!r} of the word {typed!r} ({engines})"]
     passed += bool(ok)
 
@@ -536,7 +567,7 @@ def timed_key(client, keyname, wanted):
         context.iteration(True)
     elapsed = (time.perf_counter() - start) * 1000
     client.context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
-    client.pump(0.002)
+    client.pump()
     return elapsed
 
 
@@ -563,7 +594,7 @@ def timed_reply(context, client, keyname, list_before=None):
         if client.lists != list_before:
             listed = (client.listed_at - start) * 1000
     context.process_key_event_async(keyval, 0, IBus.ModifierType.RELEASE_MASK, -1, None, None, None)
-    client.pump(0.002)
+    client.pump()
     return (replied[0] - start) * 1000, listed
 
 
@@ -572,8 +603,8 @@ def floor_keys(client, count):
     (the daemon's engine is global: switching it there switches it for every context),
     timed on a key it does nothing with."""
     client.context.set_engine("xkb:us::eng")
-    ok = wait_until(client, lambda: (client.context.get_engine() is not None
-                                     and client.context.get_engine().get_name() == "xkb:us::eng"), 10)
+    ok = client.pump_until(lambda: (client.context.get_engine() is not None
+                                    and client.context.get_engine().get_name() == "xkb:us::eng"))
     if not ok:
         sys.exit("FAIL: the stock keyboard engine did not attach")
     return [timed_reply(client.context, client, "a")[0] for _ in range(count)]
@@ -605,7 +636,7 @@ def bench(count, suggestions=True):
         if suggestions:
             client.clear()
             client.type(keys_of(word))
-            if wait_until(client, lambda: client.list_visible, 1):
+            if client.pump_until(lambda: client.list_visible, 1):
                 committed = len(client.text)
                 tabs.append(timed_key(client, "Tab", lambda c, _b, k=committed: len(c.text) > k))
         else:
@@ -634,8 +665,34 @@ def candidates(keys):
     return 0
 
 
+def words():
+    client = Client()
+    client.wait_for_words()
+    client.context.focus_out()
+    client.context.destroy()
+    print(client.bus.current_input_context() or "")
+    return 0
+
+
+def focus_leaves(gone):
+    bus = IBus.Bus()
+    deadline = time.monotonic() + 20
+    focused = bus.current_input_context() or ""
+    while focused in ("", gone):
+        if time.monotonic() >= deadline:
+            sys.exit(f"FAIL: the focus stays on {focused!r}")
+        time.sleep(0.05)
+        focused = bus.current_input_context() or ""
+    print(focused)
+    return 0
+
+
 if __name__ == "__main__":
     IBus.init()
+    if sys.argv[1:2] == ["words"]:
+        sys.exit(words())
+    if sys.argv[1:2] == ["focus-leaves"]:
+        sys.exit(focus_leaves(sys.argv[2]))
     if sys.argv[1:2] == ["candidates"]:
         sys.exit(candidates(sys.argv[2]))
     if sys.argv[1:2] == ["bench"]:
