@@ -3,6 +3,7 @@
 
 #include "InputMethod.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,6 +38,17 @@ class RecordingSurface final : public qirvan::im::Surface {
         if (!text.empty())
             text.pop_back();
     }
+    std::optional<std::u16string> textBeforeCaret() override
+    {
+        if (!tellsText)
+            return std::nullopt;
+        return text;
+    }
+    void deleteBeforeCaret(std::size_t count) override
+    {
+        deleted += text.substr(text.size() - std::min(count, text.size()));
+        text.erase(text.size() - std::min(count, text.size()));
+    }
     void later(std::function<void()> work) override { deferred.push_back(std::move(work)); }
 
     // Runs what was left for the loop, and what that leaves in turn.
@@ -51,6 +63,7 @@ class RecordingSurface final : public qirvan::im::Surface {
 
     bool tellsText = true; // the application tells its text (false: not yet)
     std::u16string text;
+    std::u16string deleted; // what the input method took out of the text, in order
     std::u16string preedit;
     std::vector<std::u16string> candidates;
     std::size_t highlighted = 0;
