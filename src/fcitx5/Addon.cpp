@@ -138,7 +138,23 @@ class ContextState final : public fcitx::InputContextProperty, public im::Surfac
         const auto caret = fcitx::utf8::nextNChar(text.begin(), cursor);
         return decodeUtf8(std::string_view(text.data(), std::size_t(caret - text.begin())));
     }
-    void deleteBeforeCaret(std::size_t count) override { ic_.deleteSurroundingText(-int(count), unsigned(count)); }
+    std::optional<std::u16string> textAfterCaret() override
+    {
+        const fcitx::SurroundingText &surrounding = ic_.surroundingText();
+        if (!surrounding.isValid())
+            return std::nullopt;
+        const std::string &text = surrounding.text();
+        const unsigned cursor = surrounding.cursor();
+        if (cursor > fcitx::utf8::length(text))
+            return std::nullopt;
+        const auto caret = fcitx::utf8::nextNChar(text.begin(), cursor);
+        const auto from = std::size_t(caret - text.begin());
+        return decodeUtf8(std::string_view(text).substr(from));
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t after) override
+    {
+        ic_.deleteSurroundingText(-int(before), unsigned(before + after));
+    }
 
   private:
     Engine &engine_;

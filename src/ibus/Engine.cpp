@@ -170,9 +170,19 @@ class EngineSurface final : public Surface {
         const gchar *caret = g_utf8_offset_to_pointer(utf8, glong(cursor));
         return decodeUtf8(std::string_view(utf8, std::size_t(caret - utf8)));
     }
-    void deleteBeforeCaret(std::size_t count) override
+    std::optional<std::u16string> textAfterCaret() override
     {
-        ibus_engine_delete_surrounding_text(engine_, -gint(count), guint(count));
+        IBusText *text = nullptr;
+        guint cursor = 0, anchor = 0;
+        ibus_engine_get_surrounding_text(engine_, &text, &cursor, &anchor);
+        if (text == nullptr || cursor > ibus_text_get_length(text))
+            return std::nullopt;
+        const gchar *utf8 = ibus_text_get_text(text);
+        return decodeUtf8(g_utf8_offset_to_pointer(utf8, glong(cursor)));
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t after) override
+    {
+        ibus_engine_delete_surrounding_text(engine_, -gint(before), guint(before + after));
     }
     void later(std::function<void()> work) override
     {

@@ -210,7 +210,7 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
 {
     if ((modifiers & modifier::release) != 0 || isModifierKey(keyval))
         return false;
-    // Alt+Down between words: the word before the caret opens again, where the application
+    // Alt+Down between words: the word at or before the caret opens again, where the application
     // tells its text; elsewhere the key is the application's.
     if ((keyval == keysym::Down || keyval == keysym::KpDown) && (modifiers & shortcutModifiers) == modifier::alt &&
         !composer_->composing() && shared_.typing.transliterating && reopenWordBeforeCaret()) {
@@ -359,8 +359,13 @@ bool InputMethod::reopenWordBeforeCaret()
     std::size_t start = text->size();
     while (start > 0 && inArabicWord((*text)[start - 1]))
         --start;
-    const std::u16string word = text->substr(start);
-    if (word.empty())
+    // A word the caret is in opens whole.
+    const std::u16string after = surface_.textAfterCaret().value_or(std::u16string());
+    std::size_t end = 0;
+    while (end < after.size() && inArabicWord(after[end]))
+        ++end;
+    const std::u16string word = text->substr(start) + after.substr(0, end);
+    if (start == text->size())
         return false;
     // The keys this context typed it with, when it is one of its last words.
     std::u16string keys;
@@ -372,7 +377,7 @@ bool InputMethod::reopenWordBeforeCaret()
     if (!composer_->reopen(word, keys))
         return false;
     // Its letters are all of the Basic Multilingual Plane: as many characters as units.
-    surface_.deleteBeforeCaret(word.size());
+    surface_.deleteAroundCaret(text->size() - start, end);
     committedBeforeCaret_.reset();
     reopened_ = word;
     return true;

@@ -38,10 +38,13 @@ class Surface {
     // The application's text from its start (or as much as it tells) to the caret, when it
     // tells its text; nothing when it does not.
     virtual std::optional<std::u16string> textBeforeCaret() { return std::nullopt; }
-    // Removes the `count` characters just before the caret.
-    virtual void deleteBeforeCaret(std::size_t count)
+    // The same from the caret on (as much as the application tells).
+    virtual std::optional<std::u16string> textAfterCaret() { return std::nullopt; }
+    // Removes `before` characters before the caret and `after` after it.
+    virtual void deleteAroundCaret(std::size_t before, std::size_t after)
     {
-        for (std::size_t i = 0; i < count; ++i)
+        (void)after; // no text after the caret is told by default
+        for (std::size_t i = 0; i < before; ++i)
             deleteCharacterBeforeCaret();
     }
     // Runs `work` once the key's answer has gone out, when the framework's loop is idle
@@ -137,7 +140,7 @@ class InputMethod {
         std::u16string word, keys;
     };
     void apply(const Composer::Action &action, const TypedWord &before);
-    // Alt+Down: the word just before the caret, taken out of the application's text, opens
+    // Alt+Down: the word at or just before the caret, taken out of the application's text, opens
     // again as the word being typed, with its list. False where there is none to open.
     bool reopenWordBeforeCaret();
     void remember(const TypedWord &typed);

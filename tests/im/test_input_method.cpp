@@ -163,6 +163,19 @@ TEST(InputMethod, AltDownOpensTheWordBeforeTheCaretAgainAndAPickReplacesIt)
     typist.type({{Down}, {' '}});
     EXPECT_EQ(typist.surface.text, u"أهلا سالم ");
     EXPECT_EQ(typist.surface.preedit, u"");
+
+    // The caret in a word: the whole word opens, and a pick takes its place.
+    Typist inWord;
+    inWord.surface.text = u"سا";
+    inWord.surface.after = u"لم كتاب";
+    inWord.type({altDown});
+    EXPECT_EQ(inWord.surface.deleted, u"سالم");
+    EXPECT_EQ(inWord.surface.after, u" كتاب");
+    EXPECT_EQ(inWord.surface.preedit, u"سالم");
+    ASSERT_FALSE(inWord.surface.candidates.empty());
+    const std::u16string first = inWord.surface.candidates.front();
+    inWord.type({{Tab}});
+    EXPECT_EQ(inWord.surface.text + inWord.surface.after, first + u" كتاب");
 }
 
 TEST(InputMethod, AWordOpenedAgainKeepsTheKeysThatTypedItAndEscapePutsItBack)

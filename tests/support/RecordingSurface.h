@@ -44,10 +44,17 @@ class RecordingSurface final : public qirvan::im::Surface {
             return std::nullopt;
         return text;
     }
-    void deleteBeforeCaret(std::size_t count) override
+    std::optional<std::u16string> textAfterCaret() override
     {
-        deleted += text.substr(text.size() - std::min(count, text.size()));
-        text.erase(text.size() - std::min(count, text.size()));
+        if (!tellsText)
+            return std::nullopt;
+        return after;
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t afterCaret) override
+    {
+        deleted += text.substr(text.size() - std::min(before, text.size())) + after.substr(0, afterCaret);
+        text.erase(text.size() - std::min(before, text.size()));
+        after.erase(0, afterCaret);
     }
     void later(std::function<void()> work) override { deferred.push_back(std::move(work)); }
 
@@ -61,8 +68,9 @@ class RecordingSurface final : public qirvan::im::Surface {
         }
     }
 
-    bool tellsText = true; // the application tells its text (false: not yet)
-    std::u16string text;
+    bool tellsText = true;  // the application tells its text (false: not yet)
+    std::u16string text;    // before the caret
+    std::u16string after;   // after it, where the tests put some
     std::u16string deleted; // what the input method took out of the text, in order
     std::u16string preedit;
     std::vector<std::u16string> candidates;
