@@ -125,6 +125,36 @@ class ContextState final : public fcitx::InputContextProperty, public im::Surfac
         return char32_t(c);
     }
     void deleteCharacterBeforeCaret() override { ic_.deleteSurroundingText(-1, 1); }
+    std::optional<std::u16string> textBeforeCaret() override
+    {
+        const fcitx::SurroundingText &surrounding = ic_.surroundingText();
+        if (!surrounding.isValid())
+            return std::nullopt;
+        const std::string &text = surrounding.text();
+        const unsigned cursor = surrounding.cursor();
+        // A selection is the application's to replace: no word is read before it.
+        if (cursor > fcitx::utf8::length(text) || surrounding.anchor() != cursor)
+            return std::nullopt;
+        const auto caret = fcitx::utf8::nextNChar(text.begin(), cursor);
+        return decodeUtf8(std::string_view(text.data(), std::size_t(caret - text.begin())));
+    }
+    std::optional<std::u16string> textAfterCaret() override
+    {
+        const fcitx::SurroundingText &surrounding = ic_.surroundingText();
+        if (!surrounding.isValid())
+            return std::nullopt;
+        const std::string &text = surrounding.text();
+        const unsigned cursor = surrounding.cursor();
+        if (cursor > fcitx::utf8::length(text))
+            return std::nullopt;
+        const auto caret = fcitx::utf8::nextNChar(text.begin(), cursor);
+        const auto from = std::size_t(caret - text.begin());
+        return decodeUtf8(std::string_view(text).substr(from));
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t after) override
+    {
+        ic_.deleteSurroundingText(-int(before), unsigned(before + after));
+    }
 
   private:
     Engine &engine_;

@@ -158,6 +158,32 @@ class EngineSurface final : public Surface {
         return last; // the text stays the engine's
     }
     void deleteCharacterBeforeCaret() override { ibus_engine_delete_surrounding_text(engine_, -1, 1); }
+    std::optional<std::u16string> textBeforeCaret() override
+    {
+        IBusText *text = nullptr;
+        guint cursor = 0, anchor = 0;
+        ibus_engine_get_surrounding_text(engine_, &text, &cursor, &anchor);
+        // A selection is the application's to replace: no word is read before it.
+        if (text == nullptr || cursor > ibus_text_get_length(text) || anchor != cursor)
+            return std::nullopt;
+        const gchar *utf8 = ibus_text_get_text(text);
+        const gchar *caret = g_utf8_offset_to_pointer(utf8, glong(cursor));
+        return decodeUtf8(std::string_view(utf8, std::size_t(caret - utf8)));
+    }
+    std::optional<std::u16string> textAfterCaret() override
+    {
+        IBusText *text = nullptr;
+        guint cursor = 0, anchor = 0;
+        ibus_engine_get_surrounding_text(engine_, &text, &cursor, &anchor);
+        if (text == nullptr || cursor > ibus_text_get_length(text))
+            return std::nullopt;
+        const gchar *utf8 = ibus_text_get_text(text);
+        return decodeUtf8(g_utf8_offset_to_pointer(utf8, glong(cursor)));
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t after) override
+    {
+        ibus_engine_delete_surrounding_text(engine_, -gint(before), guint(before + after));
+    }
     void later(std::function<void()> work) override
     {
         GDBusConnection *connection = ibus_service_get_connection(IBUS_SERVICE(engine_));

@@ -74,6 +74,15 @@ KeyPress keyPressOf(std::uint32_t keyval, std::uint32_t modifiers, char32_t c)
     return KeyPress::key(Named::Other);
 }
 
+// The letters and marks of an Arabic word, as a word opened again is read from the text.
+bool inArabicWord(char16_t c)
+{
+    return (c >= 0x0621 && c <= 0x065f) || (c >= 0x066e && c <= 0x06d3) || c == 0x06d5;
+}
+
+// So many words committed keep the keys that typed them.
+constexpr std::size_t typedWordsKept = 8;
+
 } // namespace
 
 SharedState::SharedState(std::string preferencesPath, std::string learnedPath)
@@ -201,6 +210,13 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
 {
     if ((modifiers & modifier::release) != 0 || isModifierKey(keyval))
         return false;
+    // Alt+Down between words: the word at or before the caret opens again, where the application
+    // tells its text; elsewhere the key is the application's.
+    if ((keyval == keysym::Down || keyval == keysym::KpDown) && (modifiers & shortcutModifiers) == modifier::alt &&
+        !composer_->composing() && shared_.typing.transliterating && reopenWordBeforeCaret()) {
+        show();
+        return true;
+    }
     // Shortcuts are the application's, and so is every key with Ta3reeb off; the word
     // typed so far goes in first, so that the shortcut acts on it.
     if ((modifiers & shortcutModifiers) != 0 || !shared_.typing.transliterating) {
@@ -213,7 +229,7 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
     // while the user types (a stat or two).
     if (!composer_->composing() && key.named == KeyPress::Named::None)
         shared_.refresh();
-    const std::u16string wordBefore = composer_->word();
+    const TypedWord before{composer_->word(), composer_->keys()};
     const Composer::Action action = composer_->press(key);
     if (action.kind == Composer::Action::Kind::PassOn) {
         // A key that types nothing (an arrow, Home) moves the caret: the word stays as typed.
@@ -227,7 +243,10 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
         if (!changeCommittedLetter() && key.named == KeyPress::Named::None)
             commit(u"'");
     } else {
-        apply(action, wordBefore);
+        apply(action, before);
+        // Escape on a word opened again: the text gets it back as it was.
+        if (action.kind == Composer::Action::Kind::DropWord && key.named == KeyPress::Named::Escape)
+            commit(std::exchange(reopened_, {}));
     }
     show();
     // A key that ended the word and is not the list's (Tab with no list, an arrow) goes
@@ -237,7 +256,7 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
     return !action.passKeyOn;
 }
 
-void InputMethod::apply(const Composer::Action &action, const std::u16string &wordBefore)
+void InputMethod::apply(const Composer::Action &action, const TypedWord &before)
 {
     using Kind = Composer::Action::Kind;
     switch (action.kind) {
@@ -245,9 +264,11 @@ void InputMethod::apply(const Composer::Action &action, const std::u16string &wo
         commit(action.text);
         break;
     case Kind::EndWord:
-        commit(wordBefore + action.then);
+        remember(before);
+        commit(before.word + action.then);
         break;
     case Kind::ReplaceWord:
+        remember({action.text, before.keys});
         commit(action.text + action.then);
         later(&InputMethod::savePicks); // the word is in: the disk can wait for the loop
         break;
@@ -295,8 +316,8 @@ void InputMethod::pickCandidate(std::size_t index)
 {
     if (index >= composer_->candidates().size())
         return;
-    const std::u16string wordBefore = composer_->word();
-    apply(composer_->pick(index), wordBefore);
+    const TypedWord before{composer_->word(), composer_->keys()};
+    apply(composer_->pick(index), before);
     show();
 }
 
@@ -319,10 +340,55 @@ void InputMethod::pageCandidates(bool down, std::size_t pageSize)
     show();
 }
 
+void InputMethod::remember(const TypedWord &typed)
+{
+    if (typed.word.empty() || typed.keys.empty())
+        return;
+    typedWords_.push_back(typed);
+    if (typedWords_.size() > typedWordsKept)
+        typedWords_.pop_front();
+}
+
+bool InputMethod::reopenWordBeforeCaret()
+{
+    if (!surroundingText_ || !shared_.typing.suggestions)
+        return false;
+    const std::optional<std::u16string> text = surface_.textBeforeCaret();
+    if (!text)
+        return false;
+    std::size_t start = text->size();
+    while (start > 0 && inArabicWord((*text)[start - 1]))
+        --start;
+    // A word the caret is in opens whole.
+    const std::u16string after = surface_.textAfterCaret().value_or(std::u16string());
+    std::size_t end = 0;
+    while (end < after.size() && inArabicWord(after[end]))
+        ++end;
+    const std::u16string word = text->substr(start) + after.substr(0, end);
+    if (start == text->size())
+        return false;
+    // The keys this context typed it with, when it is one of its last words.
+    std::u16string keys;
+    for (auto it = typedWords_.rbegin(); it != typedWords_.rend(); ++it)
+        if (it->word == word) {
+            keys = it->keys;
+            break;
+        }
+    if (!composer_->reopen(word, keys))
+        return false;
+    // Its letters are all of the Basic Multilingual Plane: as many characters as units.
+    surface_.deleteAroundCaret(text->size() - start, end);
+    committedBeforeCaret_.reset();
+    reopened_ = word;
+    return true;
+}
+
 void InputMethod::commitWord()
 {
-    if (composer_->composing())
+    if (composer_->composing()) {
+        remember({composer_->word(), composer_->keys()});
         commit(composer_->word());
+    }
     composer_->endWord();
     show();
 }
@@ -365,6 +431,8 @@ void InputMethod::later(void (InputMethod::*work)())
 
 void InputMethod::show()
 {
+    if (!composer_->composing())
+        reopened_.clear(); // the word opened again has ended
     // The preedit first, at once: the list's search is the slow part, and waits for the
     // loop to be idle, so that the key's answer goes out before it.
     const std::u16string &preedit = composer_->composing() ? composer_->word() : std::u16string();

@@ -6,6 +6,7 @@
 #include "SharedFile.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,18 @@ class Surface {
     virtual std::optional<char32_t> characterBeforeCaret() = 0;
     // Removes that character.
     virtual void deleteCharacterBeforeCaret() = 0;
+    // The application's text from its start (or as much as it tells) to the caret, when it
+    // tells its text; nothing when it does not.
+    virtual std::optional<std::u16string> textBeforeCaret() { return std::nullopt; }
+    // The same from the caret on (as much as the application tells).
+    virtual std::optional<std::u16string> textAfterCaret() { return std::nullopt; }
+    // Removes `before` characters before the caret and `after` after it.
+    virtual void deleteAroundCaret(std::size_t before, std::size_t after)
+    {
+        (void)after; // no text after the caret is told by default
+        for (std::size_t i = 0; i < before; ++i)
+            deleteCharacterBeforeCaret();
+    }
     // Runs `work` once the key's answer has gone out, when the framework's loop is idle
     // (the list's search, saving a pick). By default at once.
     virtual void later(std::function<void()> work) { work(); }
@@ -122,7 +135,15 @@ class InputMethod {
     const Composer &composer() const { return *composer_; }
 
   private:
-    void apply(const Composer::Action &action, const std::u16string &wordBefore);
+    // The word typed so far and the keys that typed it, before a key or a pick acts on it.
+    struct TypedWord {
+        std::u16string word, keys;
+    };
+    void apply(const Composer::Action &action, const TypedWord &before);
+    // Alt+Down: the word at or just before the caret, taken out of the application's text, opens
+    // again as the word being typed, with its list. False where there is none to open.
+    bool reopenWordBeforeCaret();
+    void remember(const TypedWord &typed);
     void commit(const std::u16string &text);
     bool changeCommittedLetter();
     void show();
@@ -139,6 +160,11 @@ class InputMethod {
     // The last character this context committed, while the caret is known to follow it:
     // the apostrophe's letter when the application has not told its text yet.
     std::optional<char16_t> committedBeforeCaret_;
+    // The last words this context committed with the keys that typed them: a word opened
+    // again is read from its own keys where one of them is it.
+    std::deque<TypedWord> typedWords_;
+    // The word opened again as it was in the text: Escape puts it back.
+    std::u16string reopened_;
     bool listDue_ = false;       // a search of the list waits for the loop
     std::u16string lookedUpFor_; // the keys the composer's list was last looked up for
     bool lookUpAgain_ = false;

@@ -426,6 +426,31 @@ def cases():
     failures += [] if ok else [f"without surrounding text: {plain.text!r}"]
     passed += bool(ok)
 
+    # Alt+Down opens the word before the caret again, out of the text and into the preedit;
+    # Tab puts the word picked in its place, Escape the word as it was. Without the
+    # surrounding text the key is the application's.
+    mended = []
+    for last in ["Tab", "Escape"]:
+        client.clear()
+        client.text = "أهلا سالام"
+        client._tell_surrounding()
+        client.pump(0.05)
+        taken = client.key("alt+Down")
+        listed = wait_until(client, lambda: client.list_visible)
+        opened = (taken, client.text, client.preedit, listed)
+        picked = client.candidates[client.highlighted] if client.candidates else None
+        client.key(last)
+        after = "أهلا " + picked if last == "Tab" and picked else "أهلا سالام"
+        if opened != (True, "أهلا ", "سالام", True) or client.text != after or client.preedit:
+            mended.append(f"Alt+Down then {last}: {opened}, then {client.text!r}, expected {after!r}")
+    plain.clear()
+    plain.text = "سلام"
+    taken = plain.key("alt+Down")
+    if taken or plain.text != "سلام" or plain.preedit:
+        mended.append(f"Alt+Down without surrounding text: taken {taken}, {plain.text!r} {plain.preedit!r}")
+    failures += mended
+    passed += not mended
+
     # A window just opened has not told its text yet: the apostrophe changes the letter
     # the engine has just committed there.
     silent = Client(surrounding="silent")

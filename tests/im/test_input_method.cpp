@@ -146,6 +146,89 @@ TEST(InputMethod, KeysCommitShowOrPassOn)
     }
 }
 
+TEST(InputMethod, AltDownOpensTheWordBeforeTheCaretAgainAndAPickReplacesIt)
+{
+    const Key altDown{Down, modifier::alt};
+    Typist typist;
+    typist.surface.text = u"أهلا سالام";
+    EXPECT_EQ(typist.type({altDown}), std::vector<bool>{true});
+    // Out of the text and into the preedit, read back into keys, with its list.
+    EXPECT_EQ(typist.surface.deleted, u"سالام");
+    EXPECT_EQ(typist.surface.text, u"أهلا ");
+    EXPECT_EQ(typist.surface.preedit, u"سالام");
+    EXPECT_EQ(typist.input->composer().keys(), u"salam");
+    ASSERT_GE(typist.surface.candidates.size(), 2u);
+    EXPECT_EQ(typist.surface.candidates[1], u"سالم");
+    // Space takes the word the highlight was moved to, in the old one's place.
+    typist.type({{Down}, {' '}});
+    EXPECT_EQ(typist.surface.text, u"أهلا سالم ");
+    EXPECT_EQ(typist.surface.preedit, u"");
+
+    // The caret in a word: the whole word opens, and a pick takes its place.
+    Typist inWord;
+    inWord.surface.text = u"سا";
+    inWord.surface.after = u"لم كتاب";
+    inWord.type({altDown});
+    EXPECT_EQ(inWord.surface.deleted, u"سالم");
+    EXPECT_EQ(inWord.surface.after, u" كتاب");
+    EXPECT_EQ(inWord.surface.preedit, u"سالم");
+    ASSERT_FALSE(inWord.surface.candidates.empty());
+    const std::u16string first = inWord.surface.candidates.front();
+    inWord.type({{Tab}});
+    EXPECT_EQ(inWord.surface.text + inWord.surface.after, first + u" كتاب");
+}
+
+TEST(InputMethod, AWordOpenedAgainKeepsTheKeysThatTypedItAndEscapePutsItBack)
+{
+    Typist typist;
+    // p types ب too, but the letters alone would read back as b.
+    typist.type(keys("pap") + std::vector<Key>{{Return}} + keys("sabah") + std::vector<Key>{{Return}, {' '}});
+    typist.surface.text = u"باب";
+    typist.type({{Down, modifier::alt}});
+    EXPECT_EQ(typist.input->composer().keys(), u"pap");
+    EXPECT_EQ(typist.surface.text, u"");
+    typist.type(keys("a"));
+    EXPECT_EQ(typist.surface.preedit, u"بابا");
+    typist.type({{Escape}});
+    EXPECT_EQ(typist.surface.text, u"باب") << "the word as it was, not as edited";
+    EXPECT_EQ(typist.surface.preedit, u"");
+    EXPECT_TRUE(typist.surface.candidates.empty());
+}
+
+TEST(InputMethod, AltDownGoesToTheApplicationWhereNoWordCanBeOpened)
+{
+    struct Case {
+        const char *name;
+        std::u16string text;
+        std::vector<Key> before; // typed first
+        bool surroundingText = true;
+        bool tellsText = true;
+        bool suggestions = true;
+    };
+    const std::vector<Case> cases = {
+        {"the application does not tell its text", u"سلام", {}, false},
+        {"it has not told it yet", u"سلام", {}, true, false},
+        {"a space before the caret", u"سلام ", {}},
+        {"a Latin word", u"hello", {}},
+        {"the list switched off", u"سلام", {}, true, true, false},
+        {"a word being typed goes in first", u"سلام ", keys("b")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist typist;
+        typist.input->setSurroundingText(c.surroundingText);
+        typist.surface.tellsText = c.tellsText;
+        typist.shared.typing.suggestions = c.suggestions;
+        typist.surface.text = c.text;
+        typist.type(c.before);
+        const std::u16string expected = c.text + (c.before.empty() ? u"" : u"ب");
+        EXPECT_EQ(typist.type({{Down, modifier::alt}}), std::vector<bool>{false});
+        EXPECT_EQ(typist.surface.text, expected);
+        EXPECT_EQ(typist.surface.deleted, u"");
+        EXPECT_EQ(typist.surface.preedit, u"");
+    }
+}
+
 TEST(InputMethod, KeyThatGivesTheApostropheTypesTheApostropheWhenNothingChanges)
 {
     Typist typist;

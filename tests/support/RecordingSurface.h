@@ -3,6 +3,7 @@
 
 #include "InputMethod.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,6 +38,24 @@ class RecordingSurface final : public qirvan::im::Surface {
         if (!text.empty())
             text.pop_back();
     }
+    std::optional<std::u16string> textBeforeCaret() override
+    {
+        if (!tellsText)
+            return std::nullopt;
+        return text;
+    }
+    std::optional<std::u16string> textAfterCaret() override
+    {
+        if (!tellsText)
+            return std::nullopt;
+        return after;
+    }
+    void deleteAroundCaret(std::size_t before, std::size_t afterCaret) override
+    {
+        deleted += text.substr(text.size() - std::min(before, text.size())) + after.substr(0, afterCaret);
+        text.erase(text.size() - std::min(before, text.size()));
+        after.erase(0, afterCaret);
+    }
     void later(std::function<void()> work) override { deferred.push_back(std::move(work)); }
 
     // Runs what was left for the loop, and what that leaves in turn.
@@ -49,8 +68,10 @@ class RecordingSurface final : public qirvan::im::Surface {
         }
     }
 
-    bool tellsText = true; // the application tells its text (false: not yet)
-    std::u16string text;
+    bool tellsText = true;  // the application tells its text (false: not yet)
+    std::u16string text;    // before the caret
+    std::u16string after;   // after it, where the tests put some
+    std::u16string deleted; // what the input method took out of the text, in order
     std::u16string preedit;
     std::vector<std::u16string> candidates;
     std::size_t highlighted = 0;
