@@ -434,9 +434,9 @@ def cases():
         client.clear()
         client.text = "أهلا سالام"
         client._tell_surrounding()
-        client.pump(0.05)
+        client.settle()
         taken = client.key("alt+Down")
-        listed = wait_until(client, lambda: client.list_visible)
+        listed = client.pump_until(lambda: client.list_visible)
         opened = (taken, client.text, client.preedit, listed)
         picked = client.candidates[client.highlighted] if client.candidates else None
         client.key(last)
