@@ -476,6 +476,10 @@ TEST(KeyboardFileErrors, TooManyOpenFiles)
 {
     TempDir dir;
     writeBytes(dir.file("k.clav"), "2\r\n2\r\n");
+    // One refusal first, with descriptors to spare: a sanitizer reads its own files the
+    // first time it checks an exception's type, and could not once every descriptor is taken.
+    KeyTable warmUp = defaultTable();
+    ASSERT_FALSE(errorOf([&] { qirvan::loadKeyboardFile(warmUp, dir.file("absent.clav")); }).empty());
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
