@@ -2,6 +2,7 @@
 #include "DictionaryLexicon.h"
 
 #include "ArabiziWords.h"
+#include "TextLines.h"
 #include "Utf8.h"
 
 #include <hunspell.hxx>
@@ -87,31 +88,6 @@ std::optional<std::string> readFile(const fs::path &path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return std::move(bytes).str();
-}
-
-// Calls `line` with each line of the text, without its end of line.
-template <typename F> void forEachLine(std::string_view text, F &&line)
-{
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view l = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!l.empty() && l.back() == '\r')
-            l.remove_suffix(1);
-        line(l);
-    }
-}
-
-std::vector<std::string_view> fields(std::string_view line, char separator)
-{
-    std::vector<std::string_view> out;
-    while (true) {
-        const std::size_t end = line.find(separator);
-        out.push_back(line.substr(0, end));
-        if (end == std::string_view::npos)
-            return out;
-        line.remove_prefix(end + 1);
-    }
 }
 
 std::u16string lowerLatin(std::string_view latin)
@@ -208,7 +184,7 @@ class Frequencies {
         if (key != shown)
             phrases.try_emplace(key, shown);
         raise(key, perMillion);
-        for (std::string_view latin : fields(latinList, ',')) {
+        for (std::string_view latin : splitFields(latinList, ',')) {
             std::u16string spelling = withoutSpaces(lowerLatin(trimmed(latin)));
             if (spelling.empty())
                 continue;
@@ -269,7 +245,7 @@ void readLexicon(const fs::path &dir, Frequencies &frequencies, Map<std::u16stri
             forEachLine(*text, [&](std::string_view line) {
                 if (trimmed(line).empty() || line.front() == '#')
                     return;
-                entry(fields(line, '\t'));
+                entry(splitFields(line, '\t'));
             });
     };
     each("dialects.tsv", [&](const std::vector<std::string_view> &f) {

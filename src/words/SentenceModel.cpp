@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SentenceModel.h"
 
+#include "TextLines.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -54,31 +55,6 @@ std::uint64_t fnv(std::uint64_t h, char16_t c)
 }
 
 constexpr std::uint64_t fnvStart = 1469598103934665603ull;
-
-template <typename F> void forEachLine(std::string_view text, F &&line)
-{
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view l = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (!l.empty() && l.back() == '\r')
-            l.remove_suffix(1);
-        if (!l.empty())
-            line(l);
-    }
-}
-
-std::vector<std::string_view> split(std::string_view line, char separator)
-{
-    std::vector<std::string_view> out;
-    while (true) {
-        const std::size_t end = line.find(separator);
-        out.push_back(line.substr(0, end));
-        if (end == std::string_view::npos)
-            return out;
-        line.remove_prefix(end + 1);
-    }
-}
 
 template <typename T> bool number(std::string_view text, T &value)
 {
@@ -192,7 +168,7 @@ SentenceModel::Loaded SentenceModel::load(const fs::path &wordsDir, const fs::pa
 void SentenceModel::addPairs(std::string_view text)
 {
     forEachLine(text, [&](std::string_view line) {
-        const auto f = split(line, '\t');
+        const auto f = splitFields(line, '\t');
         const std::size_t space = f[0].find(' ');
         std::uint32_t count = 0;
         if (f.size() < 2 || space == std::string_view::npos || !number(f[1], count))
@@ -209,10 +185,10 @@ void SentenceModel::addVarieties(std::string_view text)
     for (std::size_t v = 0; v < varietyCount; ++v)
         column[v] = v;
     forEachLine(text, [&](std::string_view line) {
-        const auto f = split(line, '\t');
+        const auto f = splitFields(line, '\t');
         if (f.size() < 2)
             return;
-        const auto values = split(f[1], ' ');
+        const auto values = splitFields(f[1], ' ');
         if (f[0] == "#") {
             for (std::size_t i = 0; i < values.size() && i < varietyCount; ++i)
                 if (const auto v = varietyOfCode(values[i]))
@@ -235,7 +211,7 @@ void SentenceModel::addVarieties(std::string_view text)
 void SentenceModel::addLatinWords(std::string_view text)
 {
     forEachLine(text, [&](std::string_view line) {
-        const auto f = split(line, '\t');
+        const auto f = splitFields(line, '\t');
         float en = 0, fr = 0;
         if (f.size() < 3 || !number(f[1], en) || !number(f[2], fr))
             return;
@@ -246,13 +222,13 @@ void SentenceModel::addLatinWords(std::string_view text)
 void SentenceModel::addDialectTags(std::string_view dialectsTsv)
 {
     forEachLine(dialectsTsv, [&](std::string_view line) {
-        if (line.front() == '#')
+        if (line.starts_with('#'))
             return;
-        const auto f = split(line, '\t');
+        const auto f = splitFields(line, '\t');
         if (f.size() < 2)
             return;
         std::uint8_t bits = 0;
-        for (std::string_view code : split(f[1], ','))
+        for (std::string_view code : splitFields(f[1], ','))
             if (const auto v = varietyOfCode(code))
                 bits = static_cast<std::uint8_t>(bits | (1u << *v));
         std::u16string word;
