@@ -27,11 +27,14 @@ for p in "${programs[@]}"; do files+=("usr/bin/$p"); done
 data_files=(usr/share/icons/hicolor/scalable/apps/$id.svg
             usr/share/qirvan/words/ar-subtitles.txt
             usr/share/qirvan/words/ar-levantine.txt usr/share/qirvan/words/README.md
-            usr/share/qirvan/words/LICENSE.frequencywords usr/share/qirvan/words/LICENSE.shami-corpus
             usr/share/qirvan/words/ar-pairs.txt usr/share/qirvan/words/ar-varieties.txt usr/share/qirvan/words/latin-words.txt
             usr/share/qirvan/lexicon/README.md usr/share/qirvan/lexicon/dialects.tsv usr/share/qirvan/lexicon/names.tsv
             usr/share/qirvan/lexicon/phrases.tsv usr/share/qirvan/lexicon/places.tsv
             usr/share/doc/qirvan-data/copyright)
+# Each source's licence beside the counts derived from it.
+for licence in "$(dirname "$0")"/../../data/words/LICENSE.*; do
+  data_files+=("usr/share/qirvan/words/${licence##*/}")
+done
 ibus_files=()
 [ -z "$engine" ] || ibus_files=(usr/libexec/$engine usr/share/ibus/component/qirvan.xml usr/share/doc/ibus-qirvan/copyright)
 # The addon where the system's Fcitx5 looks for addons, its files where it looks for data.
