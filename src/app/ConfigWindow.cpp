@@ -441,9 +441,14 @@ void ConfigWindow::reject()
 
 void ConfigWindow::closeEvent(QCloseEvent *event)
 {
-    // Hidden here when the user agrees; the event itself never closes the window twice.
-    event->ignore();
-    runGuarded([this] { closeAfterAsking(); });
+    // Accepted once the window is hidden: refusing a close the user agreed to would also
+    // refuse the end of the program that asked for it.
+    bool closed = false;
+    runGuarded([&] { closed = closeAfterAsking(); });
+    if (closed)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void ConfigWindow::useKeyboardEverywhere()

@@ -30,7 +30,9 @@ void quitOnTerminationSignals()
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
         notifier->setEnabled(false);
-        QCoreApplication::quit();
+        // exit, not quit: quit asks every window to close first, and a window may ask the
+        // user a question nobody is there to answer.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
