@@ -117,8 +117,13 @@ std::string escapedKey(std::string_view key)
 {
     const std::u16string text = decodeUtf8(key);
     std::string out;
+    // A key written "Encoding" at the head of a file is the key file's own, and one not
+    // saying UTF-8 makes it refuse the whole file: its first letter goes escaped.
+    const bool encoding = key == "Encoding";
     for (const char16_t c : text) {
-        if (c == u'/') {
+        if (encoding && out.empty()) {
+            out += "%45";
+        } else if (c == u'/') {
             out += '\\';
         } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
                    c == u'-' || c == u'.') {
@@ -460,7 +465,11 @@ std::vector<std::string> PreferencesFile::Contents::keys() const
 PreferencesFile::Contents PreferencesFile::parse(std::string_view bytes)
 {
     Contents contents;
-    const std::string text = tidied(bytes);
+    // The file is text: a byte that is no UTF-8 reads as U+FFFD, so that what is written
+    // back is UTF-8 too (GKeyFile refuses a whole file over one bad byte).
+    std::string valid;
+    appendUtf8(valid, decodeUtf8(bytes));
+    const std::string text = tidied(valid);
     // The tidied form always loads; were it ever refused, the preferences start afresh.
     if (!g_key_file_load_from_data(contents.file_.get(), text.data(), text.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr))
         return Contents();

@@ -280,3 +280,19 @@ TEST(PreferencesFile, AGroupCalledGeneralInAnyCaseStaysAGroup)
         EXPECT_FALSE(PreferencesFile::find(again, "plain")) << bytes;
     }
 }
+
+// Found by the fuzzer: a key named Encoding heading a group, and bytes that are no UTF-8,
+// made the file that was written back unreadable as a whole.
+TEST(PreferencesFile, WhatIsWrittenReadsTheSameEvenWithAnEncodingKeyOrBadBytes)
+{
+    using qirvan::PreferencesFile;
+    for (const std::string_view bytes : {std::string_view("[text]\r\nEncoding=latin\r\nwordSuggestions=false\r\n"),
+                                         std::string_view("[text]\nlastFolder=/tmp/\xC6op\x9F\nwordSuggestions=true\n"),
+                                         std::string_view("Encoding=x\n[keyboard]\nfileFolder=/a\n")}) {
+        const auto read = PreferencesFile::parse(bytes);
+        ASSERT_FALSE(read.keys().empty()) << bytes;
+        const auto again = PreferencesFile::parse(PreferencesFile::serialize(read));
+        for (const std::string &key : read.keys())
+            EXPECT_EQ(PreferencesFile::find(again, key), PreferencesFile::find(read, key)) << key << " in " << bytes;
+    }
+}
