@@ -21,6 +21,9 @@ struct Text {
 inline constexpr Switch wordSuggestions{"text/wordSuggestions", true};
 // The space (or Return) that ends a word takes the highlighted word.
 inline constexpr Switch spaceTakesFirstWord{"text/spaceTakesFirstWord", false};
+// "Mon arabe": the code of the dialect the user writes (auto, msa, ma, dz, tn, eg, lev,
+// gulf: dialectCode()); none, or one no dialect has, is Automatique.
+inline constexpr Text dialect{"text/dialect"};
 inline constexpr Switch latinKeyHints{"keyboard/latinKeyHints", true};
 // The folder of the keyboard file last opened or saved.
 inline constexpr Text keyboardFileFolder{"keyboard/fileFolder"};
