@@ -281,8 +281,7 @@ Composer::Action Composer::pick(std::size_t index)
 
 void Composer::learn(const std::u16string &word)
 {
-    const auto picks = learned_->words().picks(keys_);
-    lastPick_ = Pick{keys_, word, std::find(picks.begin(), picks.end(), word) != picks.end(), std::nullopt};
+    lastPick_ = Pick{keys_, word, pickedForKeys(word), std::nullopt};
     if (const std::u16string *before = wordBefore())
         lastPick_->before = *before;
     // An input method writes the pick once the word is in: the commit never waits for the disk.
@@ -318,10 +317,12 @@ void Composer::forget(std::size_t index)
 {
     if (!isLearned(index))
         return;
-    if (auto error = learned_->forget(keys_, candidates_[index]))
-        saveError_ = std::move(error);
-    if (const std::u16string *before = wordBefore())
-        if (auto error = pairs_->forget(*before, candidates_[index]))
+    const std::u16string word = candidates_[index];
+    if (pickedForKeys(word))
+        if (auto error = learned_->forget(keys_, word))
+            saveError_ = std::move(error);
+    if (pickedAfterWordBefore(word))
+        if (auto error = pairs_->forget(*wordBefore(), word))
             saveError_ = std::move(error);
     candidatesFor_.clear();
     refresh();
@@ -331,11 +332,19 @@ bool Composer::isLearned(std::size_t index) const
 {
     if (!composing() || index >= candidates_.size())
         return false;
+    return pickedForKeys(candidates_[index]) || pickedAfterWordBefore(candidates_[index]);
+}
+
+bool Composer::pickedForKeys(const std::u16string &word) const
+{
     const auto picks = learned_->words().picks(keys_);
-    if (std::find(picks.begin(), picks.end(), candidates_[index]) != picks.end())
-        return true;
+    return std::find(picks.begin(), picks.end(), word) != picks.end();
+}
+
+bool Composer::pickedAfterWordBefore(const std::u16string &word) const
+{
     const std::u16string *before = wordBefore();
-    return before && pairs_->pairs().count(*before, candidates_[index]) > 0;
+    return before && pairs_->pairs().count(*before, word) > 0;
 }
 
 void Composer::endWord()

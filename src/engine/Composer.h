@@ -178,6 +178,8 @@ class Composer {
     std::optional<Action> takeHighlighted(std::u16string then);
     void learn(const std::u16string &word);
     const std::u16string *wordBefore() const { return wordsBefore_.empty() ? nullptr : &wordsBefore_.back(); }
+    bool pickedForKeys(const std::u16string &word) const;
+    bool pickedAfterWordBefore(const std::u16string &word) const;
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();
