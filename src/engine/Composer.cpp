@@ -111,7 +111,8 @@ Dialect Composer::detectedDialect() const
     constexpr std::size_t recentPicks = 40;
     pairs_->refresh();
     if (!picksDialect_ || picksDialect_->first != pairs_->version())
-        picksDialect_.emplace(pairs_->version(), sentences_->detect(pairs_->pairs().recentWords(recentPicks)));
+        picksDialect_.emplace(pairs_->version(),
+                              dialectOf(sentences_.get(), WordContext{pairs_->pairs().recentWords(recentPicks)}));
     return picksDialect_->second;
 }
 

@@ -27,8 +27,7 @@ struct WordContext {
 };
 
 // Up to `max` candidates for the Latin keys in their context: suggestWords' Arabic words
-// (the user's phrases after the word before, then the user's picks for these keys stay
-// first), re-ranked by the word before them and by
+// (the user's phrases, then picks, stay first), re-ranked by the word before them and by
 // the dialect, and the keys as typed, which are always among them: first when the keys
 // are rather an English or French word than Arabizi (meeting, fatigué), last otherwise.
 // With no model, suggestWords' words and the keys as typed last.
