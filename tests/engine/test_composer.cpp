@@ -372,38 +372,41 @@ qirvan::LearnedPairs pairsOnDisk(const TempFolder &folder)
 
 // The window and an input method, two programs on the same files: each pick after صباح
 // counts for both, and the third time the phrase leads, ahead of the latest pick for the
-// keys.
+// keys. With a model or without one (the words alone).
 TEST(Composer, AWordPickedTwiceAfterTheSameWordComesFirstTheThirdTimeInEveryProgram)
 {
-    TempFolder folder;
-    const std::string file = folder.file("learned-words.txt");
-    Typist window(Inline, file), inputMethod(Preedit, file);
-    window.composer.setSentenceModel(neutralModel());
-    inputMethod.composer.setSentenceModel(neutralModel());
-    inputMethod.composer.setSavePicksLater(true);
+    for (const bool withModel : {true, false}) {
+        SCOPED_TRACE(withModel ? "with a model" : "without a model");
+        TempFolder folder;
+        const std::string file = folder.file("learned-words.txt");
+        Typist window(Inline, file), inputMethod(Preedit, file);
+        window.composer.setSentenceModel(withModel ? neutralModel() : nullptr);
+        inputMethod.composer.setSentenceModel(withModel ? neutralModel() : nullptr);
+        inputMethod.composer.setSavePicksLater(true);
 
-    window.client.type(u"sabah\t salam\x03\t ");
-    EXPECT_EQ(window.client.text, u"صباح سالم ");
-    inputMethod.client.type(u"sabah\t salam\t ");
-    EXPECT_EQ(inputMethod.client.text, u"صباح سالم ") << "the window's pick for the keys, picked again";
-    EXPECT_TRUE(inputMethod.composer.hasUnsavedPicks());
-    EXPECT_FALSE(inputMethod.composer.savePicks());
-    EXPECT_FALSE(inputMethod.composer.hasUnsavedPicks());
-    EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 2u);
-    inputMethod.client.type(u"bab\t salam\x03\t "); // سلام: now the latest pick for these keys
-    ASSERT_EQ(inputMethod.client.text, u"صباح سالم باب سلام ");
-    EXPECT_FALSE(inputMethod.composer.savePicks());
+        window.client.type(u"sabah\t salam\x03\t ");
+        EXPECT_EQ(window.client.text, u"صباح سالم ");
+        inputMethod.client.type(u"sabah\t salam\t ");
+        EXPECT_EQ(inputMethod.client.text, u"صباح سالم ") << "the window's pick for the keys, picked again";
+        EXPECT_TRUE(inputMethod.composer.hasUnsavedPicks());
+        EXPECT_FALSE(inputMethod.composer.savePicks());
+        EXPECT_FALSE(inputMethod.composer.hasUnsavedPicks());
+        EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 2u);
+        inputMethod.client.type(u"bab\t salam\x03\t "); // سلام: now the latest pick for these keys
+        ASSERT_EQ(inputMethod.client.text, u"صباح سالم باب سلام ");
+        EXPECT_FALSE(inputMethod.composer.savePicks());
 
-    for (Typist *run : {&window, &inputMethod}) {
-        run->composer.setWordsBefore({u"صباح"}); // as the text reads, with no pick of its own since
-        run->client.type(u"salam");
-        ASSERT_FALSE(run->composer.candidates().empty());
-        EXPECT_EQ(run->composer.candidates().front(), u"سالم");
-        EXPECT_TRUE(run->composer.isLearned(0));
-        run->client.type(u"\x1b ");
+        for (Typist *run : {&window, &inputMethod}) {
+            run->composer.setWordsBefore({u"صباح"}); // as the text reads, with no pick of its own since
+            run->client.type(u"salam");
+            ASSERT_FALSE(run->composer.candidates().empty());
+            EXPECT_EQ(run->composer.candidates().front(), u"سالم");
+            EXPECT_TRUE(run->composer.isLearned(0));
+            run->client.type(u"\x1b ");
+        }
+        EXPECT_FALSE(window.composer.takeSaveError());
+        EXPECT_FALSE(inputMethod.composer.takeSaveError());
     }
-    EXPECT_FALSE(window.composer.takeSaveError());
-    EXPECT_FALSE(inputMethod.composer.takeSaveError());
 }
 
 TEST(Composer, ForgettingOrUndoingAPickTakesItsPairBack)
