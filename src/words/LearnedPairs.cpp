@@ -52,9 +52,9 @@ void LearnedPairs::put(std::u16string_view before, std::u16string_view word, std
         byAge_.erase(it->second.lastPick);
     it->second.count = std::min(count, maxCount);
     it->second.lastPick = ++clock_;
-    byAge_.emplace(clock_, &it->first);
+    byAge_.emplace(clock_, it->first);
     if (byPair_.size() > maxPairs)
-        erase(byPair_.find(*byAge_.begin()->second));
+        erase(byPair_.find(byAge_.begin()->second));
 }
 
 void LearnedPairs::learn(std::u16string_view before, std::u16string_view word)
@@ -133,7 +133,7 @@ std::vector<std::u16string> LearnedPairs::recentWords(std::size_t n) const
 {
     std::vector<std::u16string> out;
     for (auto it = byAge_.rbegin(); it != byAge_.rend() && out.size() < n; ++it) {
-        const std::u16string_view word = wordOf(*it->second);
+        const std::u16string_view word = wordOf(it->second);
         if (std::find(out.begin(), out.end(), word) == out.end())
             out.emplace_back(word);
     }
@@ -147,7 +147,7 @@ std::string LearnedPairs::serialize(std::size_t maxBytes) const
     std::vector<std::string> lines;
     std::size_t size = header.size();
     for (auto it = byAge_.rbegin(); it != byAge_.rend(); ++it) {
-        const std::u16string &key = *it->second;
+        const std::u16string &key = it->second;
         std::string line;
         appendUtf8(line, key); // before TAB word
         line += '\t';

@@ -77,8 +77,8 @@ class LearnedPairs {
     void put(std::u16string_view before, std::u16string_view word, std::uint32_t count);
     void erase(Pairs::iterator it);
 
-    Pairs byPair_;                                          // "before TAB word"
-    std::map<std::uint64_t, const std::u16string *> byAge_; // lastPick to byPair_'s key
+    Pairs byPair_;                                  // "before TAB word"
+    std::map<std::uint64_t, std::u16string> byAge_; // lastPick to byPair_'s key (a copy: copies stay whole)
     std::uint64_t clock_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,11 @@ TEST(LearnedPairs, PicksAreCountedTakenBackAndForgotten)
 
 TEST(LearnedPairs, TheOldestPairsGiveWayFirst)
 {
-    LearnedPairs pairs;
+    auto filled = std::make_unique<LearnedPairs>();
     for (int i = 0; i < int(LearnedPairs::maxPairs); ++i)
-        pairs.learn(numbered(i), u"ك");
+        filled->learn(numbered(i), u"ك");
+    LearnedPairs pairs = *filled; // a copy lives on its own
+    filled.reset();
     pairs.learn(numbered(0), u"ك"); // picked again: no longer the oldest
     pairs.learn(u"new", u"ك");
     EXPECT_EQ(pairs.size(), LearnedPairs::maxPairs);
