@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The word-suggestion search on any keys, through any key table, with any learned-words
 // file: never a crash, a hang, a leak or a blow-up, and the answer keeps its promises
-// (at most `max` distinct, non-empty words, learned picks first). The learned-words file
-// reads back what it writes. The same keys as a whole text convert without losing what is
+// (at most `max` distinct, non-empty words, learned picks first). The learned-words file,
+// and the same bytes as a learned-pairs file, read back what they write; the user's
+// phrases only reorder the words. The same keys as a whole text convert without losing what is
 // no Latin word.
 #include "ArabiziText.h"
 #include "ArabiziWords.h"
+#include "LearnedPairs.h"
 #include "LearnedWords.h"
 
 #include <algorithm>
@@ -102,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qirvan::LearnedWords learned = qirvan::LearnedWords::parse(file);
     const std::string saved = learned.serialize();
     check(qirvan::LearnedWords::parse(saved).serialize() == saved, "learned words differ after a round trip");
+    const qirvan::LearnedPairs pairs = qirvan::LearnedPairs::parse("qirvan learned pairs 1\n" + std::string(file));
+    const std::string pairsSaved = pairs.serialize();
+    check(qirvan::LearnedPairs::parse(pairsSaved).serialize() == pairsSaved, "learned pairs differ after a round trip");
 
     const FuzzLexicon lexicon;
     const auto words = qirvan::suggestWords(table, keys, lexicon, &learned, max);
@@ -114,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto picks = learned.picks(keys);
     for (std::size_t i = 0; i < std::min(picks.size(), words.size()); ++i)
         check(words[i] == picks[i], "learned picks not first");
+    auto reordered = words;
+    const std::size_t lead = pairs.putFirst(keys, reordered, std::min(picks.size(), words.size()));
+    check(lead <= reordered.size() && std::is_permutation(reordered.begin(), reordered.end(), words.begin()),
+          "the user's phrases changed the words, not only their order");
 
     // What is no Latin word comes through the conversion in its place and order.
     const std::u16string text = qirvan::convertArabiziText(table, keys, lexicon, &learned);

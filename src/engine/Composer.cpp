@@ -6,6 +6,7 @@
 #include "LearnedWordsFile.h"
 #include "Sentences.h"
 #include "Typing.h"
+#include "UserFolders.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,7 +67,8 @@ TypingState::TypingState()
 }
 
 Composer::Composer(const TypingState &state, Style style, const std::string &learnedPath)
-    : state_(state), style_(style), learned_(std::make_unique<LearnedWordsFile>(learnedPath))
+    : state_(state), style_(style), learned_(std::make_unique<LearnedWordsFile>(learnedPath)),
+      pairs_(std::make_unique<LearnedPairsFile>(learnedPairsPath(learnedPath)))
 {
 }
 
@@ -81,6 +83,7 @@ void Composer::setLexicon(std::shared_ptr<const Lexicon> lexicon)
 void Composer::setSentenceModel(std::shared_ptr<const SentenceModel> model)
 {
     sentences_ = std::move(model);
+    picksDialect_.reset();
     candidatesFor_.clear();
 }
 
@@ -94,6 +97,23 @@ void Composer::setWordsBefore(std::vector<std::u16string> words)
 {
     wordsBefore_ = std::move(words);
     candidatesFor_.clear();
+}
+
+Dialect Composer::detectedDialect() const
+{
+    if (dialect_ != Dialect::Automatic || !sentences_)
+        return dialect_;
+    if (const Dialect said = dialectOf(sentences_.get(), WordContext{wordsBefore_, Dialect::Automatic});
+        said != Dialect::Automatic)
+        return said;
+    // So many of the latest picked words: a few messages' worth, so that the lean follows
+    // a user who changes whom they write to.
+    constexpr std::size_t recentPicks = 40;
+    pairs_->refresh();
+    if (!picksDialect_ || picksDialect_->first != pairs_->version())
+        picksDialect_.emplace(pairs_->version(),
+                              dialectOf(sentences_.get(), WordContext{pairs_->pairs().recentWords(recentPicks)}));
+    return picksDialect_->second;
 }
 
 void Composer::remember(std::u16string word)
@@ -262,19 +282,33 @@ Composer::Action Composer::pick(std::size_t index)
 
 void Composer::learn(const std::u16string &word)
 {
-    const auto picks = learned_->words().picks(keys_);
-    lastPick_ = Pick{keys_, word, std::find(picks.begin(), picks.end(), word) != picks.end()};
+    lastPick_ = Pick{keys_, word, pickedForKeys(word), std::nullopt};
+    if (const std::u16string *before = wordBefore())
+        lastPick_->before = *before;
     // An input method writes the pick once the word is in: the commit never waits for the disk.
-    if (savePicksLater_)
+    if (savePicksLater_) {
         learned_->learnLater(keys_, word);
-    else if (auto error = learned_->learn(keys_, word))
+        if (lastPick_->before)
+            pairs_->learnLater(*lastPick_->before, word);
+        return;
+    }
+    if (auto error = learned_->learn(keys_, word))
         saveError_ = std::move(error);
+    if (lastPick_->before)
+        if (auto error = pairs_->learn(*lastPick_->before, word))
+            saveError_ = std::move(error);
 }
 
 void Composer::takeBackPick()
 {
     const auto pick = std::exchange(lastPick_, std::nullopt);
-    if (!pick || pick->wasLearned) // learned before: it keeps its place
+    if (!pick)
+        return;
+    // The pair counts one pick fewer: one learned before stays, as it was.
+    if (pick->before)
+        if (auto error = pairs_->takeBack(*pick->before, pick->word))
+            saveError_ = std::move(error);
+    if (pick->wasLearned) // learned before: it keeps its place
         return;
     if (auto error = learned_->forget(pick->keys, pick->word))
         saveError_ = std::move(error);
@@ -284,8 +318,13 @@ void Composer::forget(std::size_t index)
 {
     if (!isLearned(index))
         return;
-    if (auto error = learned_->forget(keys_, candidates_[index]))
-        saveError_ = std::move(error);
+    const std::u16string word = candidates_[index];
+    if (pickedForKeys(word))
+        if (auto error = learned_->forget(keys_, word))
+            saveError_ = std::move(error);
+    if (pickedAfterWordBefore(word))
+        if (auto error = pairs_->forget(*wordBefore(), word))
+            saveError_ = std::move(error);
     candidatesFor_.clear();
     refresh();
 }
@@ -294,8 +333,19 @@ bool Composer::isLearned(std::size_t index) const
 {
     if (!composing() || index >= candidates_.size())
         return false;
+    return pickedForKeys(candidates_[index]) || pickedAfterWordBefore(candidates_[index]);
+}
+
+bool Composer::pickedForKeys(const std::u16string &word) const
+{
     const auto picks = learned_->words().picks(keys_);
-    return std::find(picks.begin(), picks.end(), candidates_[index]) != picks.end();
+    return std::find(picks.begin(), picks.end(), word) != picks.end();
+}
+
+bool Composer::pickedAfterWordBefore(const std::u16string &word) const
+{
+    const std::u16string *before = wordBefore();
+    return before && pairs_->pairs().count(*before, word) > 0;
 }
 
 void Composer::endWord()
@@ -374,11 +424,15 @@ void Composer::refresh()
     if (!composing() || !lexicon_ || !state_.suggestions || !state_.transliterating || dismissed_)
         return;
     learned_->refresh(); // another program may have learned since
-    if (sentences_)
+    pairs_->refresh();
+    if (sentences_) {
         candidates_ = suggestInContext(state_.table, keys_, *lexicon_, &learned_->words(), sentences_.get(),
-                                       WordContext{wordsBefore_, dialect_});
-    else
+                                       WordContext{wordsBefore_, detectedDialect(), &pairs_->pairs()});
+    } else {
         candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+        if (const std::u16string *before = wordBefore())
+            pairs_->pairs().putFirst(*before, candidates_, 0);
+    }
     if (sameWord && highlighted < candidates_.size()) {
         highlighted_ = highlighted;
         moved_ = moved;
@@ -433,12 +487,15 @@ std::u16string Composer::convertText(std::u16string_view text) const
 
 std::optional<std::string> Composer::savePicks()
 {
-    return learned_->saveUnsaved();
+    auto error = learned_->saveUnsaved();
+    if (auto pairsError = pairs_->saveUnsaved(); pairsError && !error)
+        error = std::move(pairsError);
+    return error;
 }
 
 bool Composer::hasUnsavedPicks() const
 {
-    return learned_->hasUnsaved();
+    return learned_->hasUnsaved() || pairs_->hasUnsaved();
 }
 
 std::optional<std::string> Composer::takeSaveError()

@@ -6,14 +6,17 @@
 #include "SentenceModel.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qirvan {
 
+class LearnedPairsFile;
 class LearnedWordsFile;
 
 // What every front end of a process types with: the key table and the switches. The
@@ -90,7 +93,8 @@ class Composer {
     };
 
     // `learnedPath`: the learned-words file shared by every front end ("" keeps the picks
-    // for this run only).
+    // for this run only). What the user picks after a word is learned beside it, in
+    // learned-pairs.txt: the same pick after the same word twice comes first the third time.
     Composer(const TypingState &state, Style style, const std::string &learnedPath);
     ~Composer();
     Composer(const Composer &) = delete;
@@ -110,11 +114,16 @@ class Composer {
     // last). Until it tells, the composer remembers the words it ended itself.
     void setWordsBefore(std::vector<std::u16string> words);
     const std::vector<std::u16string> &wordsBefore() const { return wordsBefore_; }
+    // The dialect the candidates are ranked with now: the setting, unless it is Automatic;
+    // then what the words before say, or when they say too little (a message's first
+    // words), the dialect the user's latest picks lean to; Automatic when nothing says one.
+    Dialect detectedDialect() const;
 
     Action press(const KeyPress &key, const KeyContext &context = {});
     // Takes candidate `index` for the word (a click, or Tab on the highlighted one).
     Action pick(std::size_t index);
-    // Candidate `index` loses its learned place for the word's keys; it stays a candidate.
+    // Candidate `index` loses its learned place for the word's keys, and after the word
+    // before; it stays a candidate.
     void forget(std::size_t index);
     // The word ends where it is (the caret moved, a click, focus left). Preedit: the front end
     // commits word() first if it wants it kept.
@@ -142,6 +151,7 @@ class Composer {
     // The list: empty when none shows (no word, no lexicon, switched off, Escape, no candidates).
     const std::vector<std::u16string> &candidates() const { return candidates_; }
     std::size_t highlighted() const { return highlighted_; }
+    // Picked for these keys, or after the word before.
     bool isLearned(std::size_t index) const;
     const TypingState &state() const { return state_; }
 
@@ -167,6 +177,9 @@ class Composer {
     // le premier mot".
     std::optional<Action> takeHighlighted(std::u16string then);
     void learn(const std::u16string &word);
+    const std::u16string *wordBefore() const { return wordsBefore_.empty() ? nullptr : &wordsBefore_.back(); }
+    bool pickedForKeys(const std::u16string &word) const;
+    bool pickedAfterWordBefore(const std::u16string &word) const;
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();
@@ -177,6 +190,7 @@ class Composer {
     const TypingState &state_;
     Style style_;
     std::unique_ptr<LearnedWordsFile> learned_;
+    std::unique_ptr<LearnedPairsFile> pairs_;
     std::shared_ptr<const Lexicon> lexicon_;
     std::shared_ptr<const SentenceModel> sentences_;
     Dialect dialect_ = Dialect::Automatic;
@@ -192,10 +206,13 @@ class Composer {
     struct Pick {
         std::u16string keys, word;
         bool wasLearned = false;
+        std::optional<std::u16string> before; // the pair learned with it, after this word
     };
     std::optional<Pick> lastPick_;
     std::optional<std::string> saveError_;
     bool savePicksLater_ = false;
+    // The dialect of the user's latest picks, for the pairs as they were then.
+    mutable std::optional<std::pair<std::uint64_t, Dialect>> picksDialect_;
 };
 
 } // namespace qirvan

@@ -1,38 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LearnedFile.h"
+#include "LearnedPairs.h"
 #include "LearnedWords.h"
-#include "SharedFile.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qirvan {
 
-// The learned words and the file they are kept in (learned-words.txt), shared by every
-// program of the user that suggests words: each pick is made on the file as it is at that
-// moment, under a lock, so that two programs picking at once lose nothing; refresh()
-// brings in what the others picked.
-//
-// A file that is no learned-words file, or one over maxBytes, is set aside (renamed,
-// never deleted) before the first pick replaces it. A change that cannot be written is
-// still kept for this run, and written with the next change that can be.
+// The learned words and the file they are kept in (learned-words.txt), with the rules of
+// every LearnedFile: shared by the user's programs, changed under a lock, set aside when
+// unreadable, kept for the run when the disk refuses.
 class LearnedWordsFile {
   public:
-    static constexpr std::size_t maxBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t maxBytes = LearnedFile<LearnedWords>::maxBytes;
 
     // "" keeps the words for this run only.
     explicit LearnedWordsFile(std::string path, WriteCalls calls = {});
 
-    const LearnedWords &words() const { return words_; }
+    const LearnedWords &words() const { return file_.data(); }
     const std::string &path() const { return file_.path(); }
 
     // Re-reads the file when another program has changed it; a stat when none did.
     // True when it was re-read.
-    bool refresh();
+    bool refresh() { return file_.refresh(); }
 
     // Records a pick, or takes one back (the word loses its learned place for these
     // keys). Returns why the file could not be written, in French; nothing when it was.
@@ -43,22 +38,37 @@ class LearnedWordsFile {
     void learnLater(std::u16string_view keys, std::u16string_view word);
     // Writes the changes not yet on the disk (kept for later, or refused before): when a
     // context closes, or the program ends. Returns why they could not be written.
-    std::optional<std::string> saveUnsaved();
-    bool hasUnsaved() const { return !unsaved_.empty(); }
+    std::optional<std::string> saveUnsaved() { return file_.saveUnsaved(); }
+    bool hasUnsaved() const { return file_.hasUnsaved(); }
 
   private:
-    struct Change {
-        bool learn;
-        std::u16string keys, word;
-        void applyTo(LearnedWords &words) const;
-    };
-    std::optional<std::string> make(Change change);
-    void remember(Change change);
-    LearnedWords withUnsaved(LearnedWords words) const;
+    LearnedFile<LearnedWords> file_;
+};
 
-    SharedFile file_;
-    LearnedWords words_;
-    std::vector<Change> unsaved_; // made in this run, not yet on the disk
+// The user's phrases, which word was picked after which (learned-pairs.txt, beside the
+// learned words), with the same rules.
+class LearnedPairsFile {
+  public:
+    static constexpr std::size_t maxBytes = LearnedFile<LearnedPairs>::maxBytes;
+
+    // "" keeps the pairs for this run only.
+    explicit LearnedPairsFile(std::string path, WriteCalls calls = {});
+
+    const LearnedPairs &pairs() const { return file_.data(); }
+    const std::string &path() const { return file_.path(); }
+    std::uint64_t version() const { return file_.version(); }
+    bool refresh() { return file_.refresh(); }
+
+    // `word` picked after `before`; the pair forgotten; one such pick taken back.
+    std::optional<std::string> learn(std::u16string_view before, std::u16string_view word);
+    std::optional<std::string> forget(std::u16string_view before, std::u16string_view word);
+    std::optional<std::string> takeBack(std::u16string_view before, std::u16string_view word);
+    void learnLater(std::u16string_view before, std::u16string_view word);
+    std::optional<std::string> saveUnsaved() { return file_.saveUnsaved(); }
+    bool hasUnsaved() const { return file_.hasUnsaved(); }
+
+  private:
+    LearnedFile<LearnedPairs> file_;
 };
 
 } // namespace qirvan

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserFolders.h"
 
+#include "Files.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -65,6 +67,11 @@ std::string learnedWordsPath(const UserFolders &folders, std::string_view applic
 {
     return folders.data.empty() ? std::string()
                                 : folders.data + "/" + std::string(applicationName) + "/learned-words.txt";
+}
+
+std::string learnedPairsPath(const std::string &learnedWordsPath)
+{
+    return learnedWordsPath.empty() ? std::string() : parentFolder(learnedWordsPath) + "/learned-pairs.txt";
 }
 
 } // namespace qirvan

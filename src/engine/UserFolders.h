@@ -33,5 +33,7 @@ UserFolders userFolders(const UserLookup &lookup = systemLookup());
 // The files kept there; "" when the folder is unknown.
 std::string preferencesPath(const UserFolders &folders);
 std::string learnedWordsPath(const UserFolders &folders, std::string_view applicationName);
+// The user's phrases, learned-pairs.txt beside the learned words; "" with no such file.
+std::string learnedPairsPath(const std::string &learnedWordsPath);
 
 } // namespace qirvan

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sentences.h"
 
+#include "LearnedPairs.h"
 #include "LearnedWords.h"
 
 #include <algorithm>
@@ -344,6 +345,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const std::u16string &p : learned->picks(keys))
             if (picked < arabic.size() && arabic[picked] == p)
                 ++picked;
+    if (context.pairs && !context.before.empty())
+        picked = context.pairs->putFirst(context.before.back(), arabic, picked);
     float latinCost = reading.latinCost;
     if (model && !arabic.empty()) {
         const Dialect dialect = dialectOf(model, context);
@@ -353,7 +356,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
             float cost = costs.rankStep * static_cast<float>(i) + dialectCost(*model, arabic[i], dialect) +
                          frequencyCost(*model, arabic, i, dialect);
             if (before)
-                cost += pairCost(*model, *before, arabic[i]);
+                cost += pairCost(*model, *before, arabic[i]) -
+                        (context.pairs ? context.pairs->bonus(*before, arabic[i]) : 0.0f);
             order.emplace_back(cost, i);
         }
         std::sort(order.begin(), order.end());

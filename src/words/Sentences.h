@@ -12,6 +12,7 @@
 
 namespace qirvan {
 
+class LearnedPairs;
 class LearnedWords;
 
 // What is known around the word being typed.
@@ -21,10 +22,12 @@ struct WordContext {
     std::vector<std::u16string> before;
     // The user's setting; Automatic reads the dialect from `before`.
     Dialect dialect = Dialect::Automatic;
+    // The user's own phrases, ahead even of the picks for the keys (see LearnedPairs).
+    const LearnedPairs *pairs = nullptr;
 };
 
 // Up to `max` candidates for the Latin keys in their context: suggestWords' Arabic words
-// (the user's picks for these keys stay first), re-ranked by the word before them and by
+// (the user's phrases, then picks, stay first), re-ranked by the word before them and by
 // the dialect, and the keys as typed, which are always among them: first when the keys
 // are rather an English or French word than Arabizi (meeting, fatigué), last otherwise.
 // With no model, suggestWords' words and the keys as typed last.

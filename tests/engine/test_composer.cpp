@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Composer.h"
 #include "LastLetterRule.h"
+#include "LearnedPairs.h"
 #include "TableLexicon.h"
 #include "TempFolder.h"
 
@@ -349,4 +350,145 @@ TEST(Composer, WithAModelTheWordBeforeRanksTheListAndTheKeysAsTypedAreInIt)
     run.composer.setSentenceModel(nullptr);
     run.composer.refresh();
     EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
+}
+
+namespace {
+
+// A model that knows no word: the list stays in the words' order but for what the user
+// taught.
+std::shared_ptr<const qirvan::SentenceModel> neutralModel()
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->finish();
+    return model;
+}
+
+qirvan::LearnedPairs pairsOnDisk(const TempFolder &folder)
+{
+    return qirvan::LearnedPairs::parse(readAll(folder.file("learned-pairs.txt")));
+}
+
+} // namespace
+
+// The window and an input method, two programs on the same files: each pick after صباح
+// counts for both, and the third time the phrase leads, ahead of the latest pick for the
+// keys. With a model or without one (the words alone).
+TEST(Composer, AWordPickedTwiceAfterTheSameWordComesFirstTheThirdTimeInEveryProgram)
+{
+    for (const bool withModel : {true, false}) {
+        SCOPED_TRACE(withModel ? "with a model" : "without a model");
+        TempFolder folder;
+        const std::string file = folder.file("learned-words.txt");
+        Typist window(Inline, file), inputMethod(Preedit, file);
+        window.composer.setSentenceModel(withModel ? neutralModel() : nullptr);
+        inputMethod.composer.setSentenceModel(withModel ? neutralModel() : nullptr);
+        inputMethod.composer.setSavePicksLater(true);
+
+        window.client.type(u"sabah\t salam\x03\t ");
+        EXPECT_EQ(window.client.text, u"صباح سالم ");
+        inputMethod.client.type(u"sabah\t salam\t ");
+        EXPECT_EQ(inputMethod.client.text, u"صباح سالم ") << "the window's pick for the keys, picked again";
+        EXPECT_TRUE(inputMethod.composer.hasUnsavedPicks());
+        EXPECT_FALSE(inputMethod.composer.savePicks());
+        EXPECT_FALSE(inputMethod.composer.hasUnsavedPicks());
+        EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 2u);
+        inputMethod.client.type(u"bab\t salam\x03\t "); // سلام: now the latest pick for these keys
+        ASSERT_EQ(inputMethod.client.text, u"صباح سالم باب سلام ");
+        EXPECT_FALSE(inputMethod.composer.savePicks());
+
+        for (Typist *run : {&window, &inputMethod}) {
+            run->composer.setWordsBefore({u"صباح"}); // as the text reads, with no pick of its own since
+            run->client.type(u"salam");
+            ASSERT_FALSE(run->composer.candidates().empty());
+            EXPECT_EQ(run->composer.candidates().front(), u"سالم");
+            EXPECT_TRUE(run->composer.isLearned(0));
+            run->client.type(u"\x1b ");
+        }
+        EXPECT_FALSE(window.composer.takeSaveError());
+        EXPECT_FALSE(inputMethod.composer.takeSaveError());
+    }
+}
+
+TEST(Composer, ForgettingOrUndoingAPickTakesItsPairBack)
+{
+    {
+        TempFolder folder;
+        Typist run(Inline, folder.file("learned-words.txt"));
+        run.composer.setSentenceModel(neutralModel());
+        run.client.type(u"sabah\t salam\x03\t sabah\t salam\t bab\t salam\x03\t sabah\t salam");
+        ASSERT_EQ(run.composer.candidates().front(), u"سالم");
+        run.client.type(u"\x7f"); // "Oublier ce choix"
+        EXPECT_EQ(run.composer.candidates().front(), u"سلام") << "forgotten after صباح too";
+        EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 0u);
+        EXPECT_EQ(pairsOnDisk(folder).count(u"باب", u"سلام"), 1u) << "the other pairs stay";
+    }
+    {
+        TempFolder folder;
+        Typist run(Inline, folder.file("learned-words.txt"));
+        run.composer.setSentenceModel(neutralModel());
+        run.client.type(u"sabah\t salam\x03\t\x04");
+        run.composer.takeBackPick();
+        EXPECT_EQ(pairsOnDisk(folder).size(), 0u) << "a pair learned with the pick goes with it";
+
+        run.client.type(u" sabah\t salam\x03\t sabah\t salam\t\x04");
+        run.composer.takeBackPick();
+        EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 1u) << "learned before: it stays, as it was";
+        run.client.type(u" bab\t salam\x03\t sabah\t salam");
+        EXPECT_EQ(run.composer.candidates().front(), u"سلام") << "the undone pick does not count";
+        EXPECT_FALSE(run.composer.takeSaveError());
+    }
+}
+
+TEST(Composer, AnUnreadablePairsFileReadsAsEmptyAndIsSetAsideAtTheNextPick)
+{
+    TempFolder folder;
+    const std::string garbage = std::string("\x89PNG\r\n\x1a\n\0\0", 10) + "\xd8\xb5\xd8\xa8\xd8\xa7\xd8\xad\t";
+    writeAll(folder.file("learned-pairs.txt"), garbage);
+    Typist run(Inline, folder.file("learned-words.txt"));
+    run.composer.setSentenceModel(neutralModel());
+    run.client.type(u"sabah\t salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سلام");
+    testing::internal::CaptureStderr();
+    run.client.type(u"\x03\t");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("learned-pairs.txt.illisible"), std::string::npos) << said;
+    EXPECT_FALSE(run.composer.takeSaveError());
+    EXPECT_EQ(readAll(folder.file("learned-pairs.txt.illisible")), garbage) << "set aside, never lost";
+    EXPECT_EQ(pairsOnDisk(folder).count(u"صباح", u"سالم"), 1u);
+}
+
+// With Automatic, a message's first word has no word before to read the dialect from: the
+// user's own latest picks say it.
+TEST(Composer, AutomaticFollowsTheUsersPicksOnAMessagesFirstWord)
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->addVarieties("#\tmsa eg lev gulf ma dz tn\n"
+                        "#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                        "\u0635\u0628\u0627\u062d\t0 3000 0 0 0 0 0\n"            // صباح
+                        "\u0628\u0627\u0628\t0 3000 0 0 0 0 0\n"                  // باب
+                        "\u0633\u0627\u0644\u0645\t0 4000 0 0 0 0 0\n"            // سالم
+                        "\u0633\u0644\u0627\u0645\t900 900 900 900 900 900 900\n" // سلام
+                        "\u0647\u0644\u0642\t0 0 3000 0 0 0 0\n");                // هلق
+    model->finish();
+    TempFolder folder;
+    Typist run(Inline, folder.file("learned-words.txt"));
+    run.composer.setSentenceModel(model);
+    run.client.type(u"salam");
+    ASSERT_EQ(run.composer.candidates().front(), u"سلام");
+    EXPECT_EQ(run.composer.detectedDialect(), qirvan::Dialect::Automatic) << "nothing says one yet";
+    run.client.type(u"\x1b sabah\t bab\t\n");
+
+    run.composer.setWordsBefore({}); // a new message
+    EXPECT_EQ(run.composer.detectedDialect(), qirvan::Dialect::Egyptian);
+    run.client.type(u"salam");
+    EXPECT_EQ(run.composer.candidates().front(), u"سالم");
+
+    run.composer.setWordsBefore({u"هلق"});
+    EXPECT_EQ(run.composer.detectedDialect(), qirvan::Dialect::Levantine) << "the words before say more";
+    run.composer.setDialect(qirvan::Dialect::Standard);
+    EXPECT_EQ(run.composer.detectedDialect(), qirvan::Dialect::Standard) << "the setting, when not Automatic";
+
+    Typist fresh(Inline); // another run with no picks of its own
+    fresh.composer.setSentenceModel(model);
+    EXPECT_EQ(fresh.composer.detectedDialect(), qirvan::Dialect::Automatic);
 }

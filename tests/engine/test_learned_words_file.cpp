@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
+using qirvan::LearnedPairsFile;
 using qirvan::LearnedWords;
 using qirvan::LearnedWordsFile;
 using Words = std::vector<std::u16string>;
@@ -195,4 +196,27 @@ TEST(LearnedWordsFile, AFullFileStaysUnderTheCapTheOldestPicksGoFirst)
     EXPECT_EQ(next.words().picks(numbered(std::u16string(50, u'k').c_str(), 4999)).size(),
               LearnedWords::maxWordsPerKeys);
     EXPECT_EQ(folder.names().size(), 2u) << "nothing set aside";
+}
+
+// The user's phrases, at their cap: the next pair pushes out the one picked longest ago,
+// whatever order the file had them in.
+TEST(LearnedPairsFile, AFullFileLetsItsOldestPairGo)
+{
+    TempFolder folder;
+    const std::string path = folder.file("learned-pairs.txt");
+    qirvan::LearnedPairs full;
+    for (int i = 0; i < int(qirvan::LearnedPairs::maxPairs); ++i)
+        full.learn(numbered(u"w", i), u"كلمة");
+    full.learn(u"w0", u"كلمة"); // picked again: the latest
+    writeAll(path, full.serialize());
+
+    LearnedPairsFile file(path);
+    EXPECT_EQ(file.pairs().size(), qirvan::LearnedPairs::maxPairs);
+    EXPECT_FALSE(file.learn(u"جديد", u"كلمة"));
+    const auto onDisk = qirvan::LearnedPairs::parse(readAll(path));
+    EXPECT_EQ(onDisk.size(), qirvan::LearnedPairs::maxPairs);
+    EXPECT_EQ(onDisk.count(u"w1", u"كلمة"), 0u) << "the oldest went";
+    EXPECT_EQ(onDisk.count(u"w0", u"كلمة"), 2u);
+    EXPECT_EQ(onDisk.count(u"w2", u"كلمة"), 1u);
+    EXPECT_EQ(onDisk.count(u"جديد", u"كلمة"), 1u);
 }

@@ -48,6 +48,8 @@ TEST(UserFolders, FromTheEnvironmentElseThePasswordDatabaseElseNowhere)
         EXPECT_EQ(preferencesPath(folders), c.config.empty() ? "" : c.config + "/qirvan/qirvan.ini");
         EXPECT_EQ(learnedWordsPath(folders, "qirvan.com"),
                   c.data.empty() ? "" : c.data + "/qirvan.com/learned-words.txt");
+        EXPECT_EQ(learnedPairsPath(learnedWordsPath(folders, "qirvan.com")),
+                  c.data.empty() ? "" : c.data + "/qirvan.com/learned-pairs.txt");
     }
 }
 
