@@ -165,6 +165,16 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
         return {Action::Kind::Compose, typed.text, {}};
     }
 
+    // With "Espace choisit le premier mot", an article or a conjunction typed apart waits
+    // for the word after it, and the two are taken together as Arabic writes them
+    // (el beit: البيت, w ba3den: وبعدين).
+    if (composing() && c == u' ' && state_.spaceTakesFirst && !moved_ && !dismissed_ && joinsWordAfter(keys_)) {
+        keys_ += c;
+        word_ += c;
+        candidatesFor_.clear();
+        return {Action::Kind::Compose, u" ", {}};
+    }
+
     const std::u16string text = typed.action == TypedKeyAction::Insert ? typed.text : std::u16string(1, c);
     if (composing()) {
         if (endsWordAsSpace(c))
@@ -261,6 +271,9 @@ std::optional<Composer::Action> Composer::takeHighlighted(std::u16string then)
     ensureCandidates();
     if (!listShown())
         return std::nullopt;
+    // An article still waiting for its word is taken alone, with the space typed after it.
+    if (keys_.back() == u' ')
+        then.insert(then.begin(), u' ');
     Action taken{Action::Kind::ReplaceWord, candidates_[highlighted_], std::move(then)};
     if (moved_) // chosen, as with Tab
         learn(taken.text);
@@ -282,17 +295,18 @@ Composer::Action Composer::pick(std::size_t index)
 
 void Composer::learn(const std::u16string &word)
 {
-    lastPick_ = Pick{keys_, word, pickedForKeys(word), std::nullopt};
+    const std::u16string keys = searchKeys();
+    lastPick_ = Pick{keys, word, pickedForKeys(word), std::nullopt};
     if (const std::u16string *before = wordBefore())
         lastPick_->before = *before;
     // An input method writes the pick once the word is in: the commit never waits for the disk.
     if (savePicksLater_) {
-        learned_->learnLater(keys_, word);
+        learned_->learnLater(keys, word);
         if (lastPick_->before)
             pairs_->learnLater(*lastPick_->before, word);
         return;
     }
-    if (auto error = learned_->learn(keys_, word))
+    if (auto error = learned_->learn(keys, word))
         saveError_ = std::move(error);
     if (lastPick_->before)
         if (auto error = pairs_->learn(*lastPick_->before, word))
@@ -320,7 +334,7 @@ void Composer::forget(std::size_t index)
         return;
     const std::u16string word = candidates_[index];
     if (pickedForKeys(word))
-        if (auto error = learned_->forget(keys_, word))
+        if (auto error = learned_->forget(searchKeys(), word))
             saveError_ = std::move(error);
     if (pickedAfterWordBefore(word))
         if (auto error = pairs_->forget(*wordBefore(), word))
@@ -338,7 +352,7 @@ bool Composer::isLearned(std::size_t index) const
 
 bool Composer::pickedForKeys(const std::u16string &word) const
 {
-    const auto picks = learned_->words().picks(keys_);
+    const auto picks = learned_->words().picks(searchKeys());
     return std::find(picks.begin(), picks.end(), word) != picks.end();
 }
 
@@ -426,10 +440,10 @@ void Composer::refresh()
     learned_->refresh(); // another program may have learned since
     pairs_->refresh();
     if (sentences_) {
-        candidates_ = suggestInContext(state_.table, keys_, *lexicon_, &learned_->words(), sentences_.get(),
+        candidates_ = suggestInContext(state_.table, searchKeys(), *lexicon_, &learned_->words(), sentences_.get(),
                                        WordContext{wordsBefore_, detectedDialect(), &pairs_->pairs()});
     } else {
-        candidates_ = suggestWords(state_.table, keys_, *lexicon_, &learned_->words());
+        candidates_ = suggestWords(state_.table, searchKeys(), *lexicon_, &learned_->words());
         if (const std::u16string *before = wordBefore())
             pairs_->pairs().putFirst(*before, candidates_, 0);
     }
@@ -437,6 +451,11 @@ void Composer::refresh()
         highlighted_ = highlighted;
         moved_ = moved;
     }
+}
+
+std::u16string Composer::searchKeys() const
+{
+    return keys_.find(u' ') == std::u16string::npos ? keys_ : keysJoinedApart(keys_);
 }
 
 void Composer::ensureCandidates()

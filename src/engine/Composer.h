@@ -180,6 +180,9 @@ class Composer {
     const std::u16string *wordBefore() const { return wordsBefore_.empty() ? nullptr : &wordsBefore_.back(); }
     bool pickedForKeys(const std::u16string &word) const;
     bool pickedAfterWordBefore(const std::u16string &word) const;
+    // The keys the word is looked up and learned under: an article typed apart is read
+    // with the word after it.
+    std::u16string searchKeys() const;
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();

@@ -706,4 +706,28 @@ std::u16string convertSentences(const KeyTable &table, std::u16string_view text,
     return out;
 }
 
+// The keys of an article or conjunction typed apart, a space and the word after it, as
+// the converter reads them together ("el beit": elbeit, "l dar": leldar); other keys as
+// they are, less a trailing space.
+std::u16string keysJoinedApart(std::u16string_view keys)
+{
+    const std::size_t space = keys.find(u' ');
+    if (space == std::u16string_view::npos)
+        return std::u16string(keys);
+    const std::u16string first = lowered(keys.substr(0, space));
+    const std::u16string_view rest = keys.substr(space + 1);
+    const std::u16string join = joinedKeys(first);
+    if (join.empty() || !apartBefore(first).empty() || rest.empty())
+        return std::u16string(keys.substr(0, space)) + std::u16string(rest);
+    return join + lowered(rest.substr(0, 1)) + std::u16string(rest.substr(1));
+}
+
+bool joinsWordAfter(std::u16string_view keys)
+{
+    // A preposition written apart (fil: في) is no prefix of the word after it.
+    const std::u16string lower = lowered(keys);
+    return !keys.empty() && keys.find(u' ') == std::u16string_view::npos && !joinedKeys(lower).empty() &&
+           apartBefore(lower).empty();
+}
+
 } // namespace qirvan

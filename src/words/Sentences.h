@@ -51,4 +51,10 @@ std::u16string convertSentences(const KeyTable &table, std::u16string_view text,
                                 const LearnedWords *learned, const SentenceModel *model,
                                 Dialect dialect = Dialect::Automatic);
 
+// An article or a conjunction typed apart joins the word after it, as Arabic writes it:
+// whether `keys` are one (el, l, w, bel...), and the keys such a pair is read from
+// ("el beit" gives elbeit, "w ba3den" wba3den, "l dar" leldar).
+bool joinsWordAfter(std::u16string_view keys);
+std::u16string keysJoinedApart(std::u16string_view keys);
+
 } // namespace qirvan

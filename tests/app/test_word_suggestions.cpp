@@ -509,6 +509,17 @@ TEST_F(WordSuggestionsTest, WithTheSwitchASignEndsEachWordAsTheSpaceDoes)
     EXPECT_EQ(text(), QStringLiteral("سلام، كتاب؟ مرحبا. شكرا!"));
 }
 
+TEST_F(WordSuggestionsTest, WithTheSwitchAnArticleTypedApartJoinsItsWordInOneUndoStep)
+{
+    suggestions()->setSpaceTakesFirst(true);
+    dictionaryLoaded();
+    type("el kitab w salam ");
+    EXPECT_EQ(text(), QStringLiteral("الكتاب وسلام "));
+    undo();
+    EXPECT_EQ(text(), QStringLiteral("الكتاب و سالام")) << "the joined word and its space are one step";
+    suggestions()->setSpaceTakesFirst(false);
+}
+
 TEST_F(WordSuggestionsTest, APickUndoneAtOnceIsNotLearned)
 {
     suggestions()->setSpaceTakesFirst(false);

@@ -165,6 +165,12 @@ const Case cases[] = {
     // A sign ends the word as the space does, then types itself through the table
     {Inline, u"salam, bab? kitab. sabah! bab; bab: salam\u061F", u"سلام، باب؟ كتاب. صباح! باب؛ باب: سلام؟", u"", true},
     {Inline, u"salam,", u"سالام،", u""},
+    // With the switch, an article or a conjunction typed apart joins the word after it
+    {Inline, u"el bab ", u"الباب ", u"", true},
+    {Inline, u"w kitab, salam", u"وكتاب، سالام", u"", true},
+    {Inline, u"el  bab", u"ال  باب", u"", true},   // a second space: the article alone
+    {Inline, u"fil bab ", u"فإل باب ", u"", true}, // a preposition written apart stays apart
+    {Inline, u"el bab ", u"عل باب ", u""},         // without the switch, as typed
     // Preedit: the word waits in the preedit
     {Preedit, u"sala", u"", u"سالا"},
     {Preedit, u"b ", u"ب ", u""},
@@ -182,6 +188,8 @@ const Case cases[] = {
     {Preedit, u"salam\x03\t", u"سالم", u""},
     {Preedit, u"salam, sabah!", u"سلام، صباح!", u"", true},
     {Preedit, u"salam?", u"سالام؟", u""},
+    {Preedit, u"w kitab ", u"وكتاب ", u"", true},
+    {Preedit, u"el b", u"", u"عل ب", true}, // the article waits in the preedit with its word
 };
 
 std::string narrow(std::u16string_view s)
