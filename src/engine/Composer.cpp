@@ -96,6 +96,11 @@ void Composer::setWordsBefore(std::vector<std::u16string> words)
     candidatesFor_.clear();
 }
 
+Dialect Composer::detectedDialect() const
+{
+    return dialectOf(sentences_.get(), WordContext{wordsBefore_, dialect_});
+}
+
 void Composer::remember(std::u16string word)
 {
     // A few words are all the ranking reads.

@@ -110,6 +110,9 @@ class Composer {
     // last). Until it tells, the composer remembers the words it ended itself.
     void setWordsBefore(std::vector<std::u16string> words);
     const std::vector<std::u16string> &wordsBefore() const { return wordsBefore_; }
+    // The dialect the list is ranked for: the setting, or what the words before say when it
+    // is Automatic (Automatic when they say too little, or without a model).
+    Dialect detectedDialect() const;
 
     Action press(const KeyPress &key, const KeyContext &context = {});
     // Takes candidate `index` for the word (a click, or Tab on the highlighted one).
