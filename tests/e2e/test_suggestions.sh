@@ -21,11 +21,12 @@ expect_text "سلام"
 xdotool key --clearmodifiers ctrl+z
 expect_text "سالام"
 
-# Shift+Tab moves the highlight up, round to the last word; Tab picks it; it comes first from then on.
+# Shift+Tab moves the highlight up, round to the last word (the keys as typed, kept in
+# Latin letters), and on to the last Arabic one; Tab picks it; it comes first from then on.
 wait_for 10 list_hidden || fail "the list shown before Ctrl+Z stays, so the next one cannot be told apart"
 qirvan_type " salam"
 wait_for_list "a second salam"
-xdotool key --clearmodifiers shift+Tab Tab
+xdotool key --clearmodifiers shift+Tab shift+Tab Tab
 picked_one() { QIRVAN_TEXT=$(qirvan_text) && [ "$QIRVAN_TEXT" != "سالام سالام" ]; }
 wait_for 10 picked_one || true # what is there is looked at below
 picked=${QIRVAN_TEXT#سالام }
