@@ -114,6 +114,14 @@ TEST_F(WordsAroundTest, TheWordBeforeInTheTextRanksTheList)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 3000));
     EXPECT_EQ(text(), sabah + QStringLiteral(" سالام"));
     EXPECT_EQ(suggestions()->shownWords().value(0), QStringLiteral("سالم"));
+
+    // A word opened again to mend it reads the words before it, not the last ones typed.
+    type(" kitab ");
+    memo()->setCaret(int(sabah.size()) + 3);
+    QTest::keyClick(memo(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !suggestions()->shownWords().isEmpty(); }, 3000));
+    EXPECT_EQ(memo()->currentWordKeys(), QStringLiteral("salam"));
+    EXPECT_EQ(suggestions()->shownWords().value(0), QStringLiteral("سالم"));
 }
 
 TEST_F(WordsAroundTest, ConvertReadsTheWordsAroundAndKeepsEnglishWords)
