@@ -777,8 +777,8 @@ void TextArea::setCornerNote(const QString &text)
         cornerNote_->setLayoutDirection(Qt::LeftToRight);
         cornerNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
         cornerNote_->setFocusPolicy(Qt::NoFocus);
-        QFont small = parentWidget() ? parentWidget()->font() : font();
-        small.setPixelSize(12);
+        QFont small = window()->font(); // at the window's scale
+        small.setPixelSize(small.pixelSize() > 0 ? small.pixelSize() + 1 : 12);
         cornerNote_->setFont(small);
         cornerNote_->setStyleSheet(QStringLiteral("QLabel { color: #787878; background: rgba(255, 255, 255, 210);"
                                                   " padding: 1px 4px; border-radius: 3px; }"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Word suggestions with real keys: "salam" offers سلام first, Tab picks it, Ctrl+Z brings
-# back the letters Ta3reeb typed, and the learned pick and the text survive a restart.
+# back the letters Ta3reeb typed, and the learned pick and the text survive a restart; an
+# English word stays in Latin letters.
 . "$(dirname "$0")/lib.sh"
 
 # The list is drawn in the text area below the word, where the area is blank otherwise:
@@ -44,4 +45,12 @@ qirvan_type "salam"
 wait_for_list "salam after a restart"
 xdotool key --clearmodifiers Tab
 expect_text "$picked"
+
+# The shipped English words: one stays in Latin letters, first.
+xdotool key --clearmodifiers ctrl+a Delete
+expect_text ""
+qirvan_type "meeting"
+wait_for_list "meeting"
+xdotool key --clearmodifiers Tab
+expect_text "meeting"
 echo "suggestions: all checks passed"
