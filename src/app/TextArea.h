@@ -122,6 +122,7 @@ class TextArea : public QPlainTextEdit {
     void endWord();
     // The Latin keys a word of the text was typed with, if it is still as they typed it.
     QString typedKeysOf(int start, int end, const QString &word) const;
+    void placeCornerNote();
 
     // The words typed with their keys, kept while their text stays as it was: a word can
     // then be opened again from the keys that typed it. The cursors follow the edits.
@@ -135,8 +136,6 @@ class TextArea : public QPlainTextEdit {
     QString wordText_;
     int caretAfterReopened_ = -1; // a reopened word: where the caret was, past the word's end
     int pickRevision_ = -1;       // the document's revision right after a pick
-
-    void placeCornerNote();
 
     qirvan::Composer *composer_ = nullptr;
     QList<QAction *> contextActions_;
