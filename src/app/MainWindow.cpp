@@ -25,10 +25,12 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -645,6 +647,7 @@ void MainWindow::buildTextMenu()
     spaceTakes->setShortcutContext(Qt::WindowShortcut);
     addAction(spaceTakes);
     connect(suggestionList_, &SuggestionList::spaceSwitchClicked, spaceTakes, &QAction::toggle);
+    QMenu *myArabic = buildDialectMenu();
     auto convert = [this](const QString &caption, std::u16string (*table)(std::u16string_view)) {
         auto *action = new QAction(caption, this);
         connect(action, &QAction::triggered, this, [this, table] {
@@ -661,9 +664,36 @@ void MainWindow::buildTextMenu()
         QApplication::restoreOverrideCursor();
     });
     textArea_->setContextActions(
-        {suggest, spaceTakes, arabizi,
+        {suggest, spaceTakes, myArabic->menuAction(), arabizi,
          convert(QStringLiteral("Convertir : clavier latin \u2192 arabe"), &qirvan::latinLayoutToArabic),
          convert(QStringLiteral("Convertir : clavier arabe \u2192 latin"), &qirvan::arabicLayoutToLatin)});
+}
+
+QMenu *MainWindow::buildDialectMenu()
+{
+    // The Arabic the user writes, for the list and the conversion; Automatique reads it
+    // from the words already written.
+    auto *menu = new QMenu(QStringLiteral("Mon arabe"), this);
+    menu->setObjectName(QStringLiteral("myArabic"));
+    const QString kept = preference(qirvan::preferences::dialect);
+    const qirvan::Dialect chosen = qirvan::parseDialect(kept.toStdString()).value_or(qirvan::Dialect::Automatic);
+    suggestions_->setDialect(chosen);
+    auto *dialects = new QActionGroup(menu);
+    dialects->setExclusive(true);
+    for (std::size_t i = 0; i < qirvan::dialectCount; ++i) {
+        const auto dialect = static_cast<qirvan::Dialect>(i);
+        const std::string_view label = qirvan::dialectLabel(dialect);
+        QAction *action = menu->addAction(QString::fromUtf8(label.data(), qsizetype(label.size())));
+        action->setCheckable(true);
+        action->setChecked(dialect == chosen);
+        dialects->addAction(action);
+        connect(action, &QAction::triggered, this, [this, dialect] {
+            suggestions_->setDialect(dialect);
+            const std::string_view code = qirvan::dialectCode(dialect);
+            setPreference(qirvan::preferences::dialect, QString::fromLatin1(code.data(), qsizetype(code.size())));
+        });
+    }
+    return menu;
 }
 
 void MainWindow::startUpdateTimer()

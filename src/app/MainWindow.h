@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QMenu;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -73,6 +74,8 @@ class MainWindow : public QWidget {
     void startUpdateTimer();
     void appendDisplayedLines(qirvan::UrlBuilder &url) const;
     void buildTextMenu();
+    // "Mon arabe", set as the preferences say.
+    QMenu *buildDialectMenu();
     void buildKeyboardPath();
     // The designed size or place at the window's scale.
     int scaled(int designed) const;

@@ -39,6 +39,7 @@ void setUpUserFolders();
 namespace preferenceKeys {
 inline const QString wordSuggestions = QString::fromLatin1(qirvan::preferences::wordSuggestions.key);
 inline const QString spaceTakesFirstWord = QString::fromLatin1(qirvan::preferences::spaceTakesFirstWord.key);
+inline const QString dialect = QString::fromLatin1(qirvan::preferences::dialect.key);
 inline const QString latinKeyHints = QString::fromLatin1(qirvan::preferences::latinKeyHints.key);
 inline const QString keyboardFileFolder = QString::fromLatin1(qirvan::preferences::keyboardFileFolder.key);
 inline const QString keyboardEverywhere = QString::fromLatin1(qirvan::preferences::keyboardEverywhere.key);

@@ -19,6 +19,7 @@ const QColor highlight(223, 228, 252);
 const QColor hoverTint(240, 242, 253);
 const QColor ink(30, 30, 30);
 const QColor hintInk(120, 120, 120);
+const QColor latinInk(50, 64, 170); // the keyboard's blue, darker: a word kept as typed
 const QString keysHint = QStringLiteral(
     "Tab : choisir \u00B7 \u2191\u2193 : autre mot \u00B7 \u00C9chap : fermer \u00B7 Alt+\u2193 : corriger un mot");
 const QString spaceSwitch = QStringLiteral("Espace choisit le premier mot");
@@ -73,6 +74,18 @@ void SuggestionList::setSpaceTakesFirst(bool on)
     }
 }
 
+bool SuggestionList::isLatin(int index) const
+{
+    const QString word = words_.value(index);
+    bool latin = false;
+    for (const QChar c : word) {
+        if (c.script() == QChar::Script_Arabic)
+            return false;
+        latin = latin || c.script() == QChar::Script_Latin;
+    }
+    return latin;
+}
+
 QString SuggestionList::hintText() const
 {
     return keysHint + QStringLiteral(". ") + spaceSwitch +
@@ -98,6 +111,14 @@ QFont SuggestionList::hintFont() const
     return f;
 }
 
+QFont SuggestionList::latinFont() const
+{
+    // The window's face: the text's naskh face draws Latin letters smaller and its own way.
+    QFont f = parentWidget() ? parentWidget()->font() : font();
+    f.setPixelSize(std::max(9, font().pixelSize() * 17 / 20));
+    return f;
+}
+
 int SuggestionList::hintHeight() const
 {
     return QFontMetrics(hintFont()).height() + 2;
@@ -114,10 +135,12 @@ void SuggestionList::layOut(int maxWidth)
 {
     // The words from the right, each in a cell of its own, a row as wide as there is room.
     const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics latinMetrics(latinFont());
     const int inner = maxWidth > 0 ? std::max(1, maxWidth - 2 * padding) : QWIDGETSIZE_MAX;
     std::vector<int> widths;
-    for (const QString &w : words_)
-        widths.push_back(std::min(inner, metrics.horizontalAdvance(w) + 4 * padding));
+    for (int i = 0; i < int(words_.size()); ++i)
+        widths.push_back(
+            std::min(inner, (isLatin(i) ? latinMetrics : metrics).horizontalAdvance(words_[i]) + 4 * padding));
     std::vector<std::vector<int>> rows;
     int rowWidth = 0;
     for (int i = 0; i < int(widths.size()); ++i) {
@@ -220,8 +243,17 @@ void SuggestionList::paintEvent(QPaintEvent *)
             shade.addRoundedRect(QRectF(cell).adjusted(1, 1, -1, -1), radius / 2, radius / 2);
             p.fillPath(shade, i == current_ ? highlight : hoverTint);
         }
-        p.setPen(ink);
-        p.drawText(cell, Qt::AlignCenter, words_[i]);
+        if (isLatin(i)) {
+            p.save();
+            p.setFont(latinFont());
+            p.setLayoutDirection(Qt::LeftToRight);
+            p.setPen(latinInk);
+            p.drawText(cell, Qt::AlignCenter, words_[i]);
+            p.restore();
+        } else {
+            p.setPen(ink);
+            p.drawText(cell, Qt::AlignCenter, words_[i]);
+        }
     }
     // The foot, small and grey: the list's keys, then the space's switch.
     p.setFont(hintFont());

@@ -7,7 +7,8 @@
 #include <QWidget>
 
 // The word suggestions, drawn inside the main window by the word being typed: the words,
-// best first, side by side from the right and on as many rows as they need, then two
+// best first, side by side from the right and on as many rows as they need (a word kept in
+// Latin letters in a Latin face, in the keyboard's blue), then two
 // lines at the foot: the list's keys, and "Espace choisit le premier mot" with its state
 // and the key that changes it. It never takes the keyboard focus, so every key still goes
 // to the text area; a click on a word picks it, a right click asks for the word's menu, a
@@ -19,6 +20,9 @@ class SuggestionList : public QWidget {
 
     void setWords(const QStringList &words);
     QStringList words() const { return words_; }
+    // Whether word `index` is kept in Latin letters (an English or French word, or the keys
+    // as typed): drawn left to right in the window's Latin face.
+    bool isLatin(int index) const;
     // The highlighted word, the one Tab picks: the first, unless the arrows moved on.
     int current() const { return current_; }
     void setCurrent(int index);
@@ -57,6 +61,7 @@ class SuggestionList : public QWidget {
     int wordAt(QPoint point) const;
     int rowHeight() const;
     QFont hintFont() const;
+    QFont latinFont() const;
     int hintHeight() const;
     QRect switchLine() const;
     QString switchCaption() const;

@@ -19,7 +19,10 @@ class SuggestionItemAccessible : public QAccessibleInterface {
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? list_->list()->words().value(index_) : QString();
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        const QString word = list_->list()->words().value(index_);
+        return list_->list()->isLatin(index_) ? word + QStringLiteral(", gardé en lettres latines") : word;
     }
     void setText(QAccessible::Text, const QString &) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }

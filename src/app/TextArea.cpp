@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
@@ -496,8 +497,10 @@ void TextArea::applyToKey(QKeyEvent *event, const qirvan::Composer::Action &acti
         insertAsTyped(event, QString::fromStdU16String(action.text));
         break;
     case Kind::Compose: {
-        if (!wordOpen_) // the word starts where the typed text goes, over the selection if any
+        if (!wordOpen_) { // the word starts where the typed text goes, over the selection if any
             wordStart_ = textCursor().selectionStart();
+            composer_->setWordsBefore(wordsBefore(wordStart_));
+        }
         insertAsTyped(event, QString::fromStdU16String(action.text));
         followWord();
         break;
@@ -620,6 +623,7 @@ bool TextArea::reopenWordAtCaret()
     const QString keys = typedKeysOf(start, end, word);
     if (!composer_->reopen(word.toStdU16String(), keys.toStdU16String()))
         return false;
+    composer_->setWordsBefore(wordsBefore(start));
     {
         const QScopedValueRollback<bool> typing(typingWord_, true);
         QTextCursor c(document());
@@ -721,6 +725,90 @@ void TextArea::endWordAsSpace()
         replaceCurrentWord(QString::fromStdU16String(action.text));
     else
         endWord();
+}
+
+std::vector<std::u16string> TextArea::wordsBefore(int position) const
+{
+    // A few words are all the ranking reads; a line can be megabytes long.
+    constexpr std::size_t wanted = 8;
+    constexpr int reach = 300;
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return {};
+    const int from = std::max(block.position(), position - reach);
+    // Character by character: a cursor would lay out the whole paragraph to stand in it.
+    QString before;
+    before.reserve(position - from);
+    for (int at = from; at < position; ++at)
+        before += document()->characterAt(at);
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'\''; };
+    // What ends a sentence ends what the words before it say of the next one.
+    const auto endsSentence = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u'\u061F' || c == u'\u06D4' || c == u'\u2026' ||
+               c == QChar::LineSeparator;
+    };
+    std::vector<std::u16string> words;
+    qsizetype end = before.size();
+    while (end > 0 && words.size() < wanted && !endsSentence(before[end - 1])) {
+        if (!inWord(before[end - 1])) {
+            --end;
+            continue;
+        }
+        qsizetype start = end;
+        while (start > 0 && inWord(before[start - 1]))
+            --start;
+        if (start == 0 && from > block.position())
+            break; // cut where the reach ends: not a word of its own
+        words.push_back(before.mid(start, end - start).toStdU16String());
+        end = start;
+    }
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+void TextArea::setCornerNote(const QString &text)
+{
+    if (!cornerNote_) {
+        if (text.isEmpty())
+            return;
+        cornerNote_ = new QLabel(this);
+        cornerNote_->setObjectName(QStringLiteral("TextNote"));
+        // French, in the window's face; clicks go on to the text beneath.
+        cornerNote_->setLayoutDirection(Qt::LeftToRight);
+        cornerNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cornerNote_->setFocusPolicy(Qt::NoFocus);
+        QFont small = window()->font(); // at the window's scale
+        small.setPixelSize(small.pixelSize() > 0 ? small.pixelSize() + 1 : 12);
+        cornerNote_->setFont(small);
+        cornerNote_->setStyleSheet(QStringLiteral("QLabel { color: #787878; background: rgba(255, 255, 255, 210);"
+                                                  " padding: 1px 4px; border-radius: 3px; }"));
+    }
+    if (text == cornerNote_->text() && cornerNote_->isVisible() == !text.isEmpty())
+        return;
+    cornerNote_->setText(text);
+    cornerNote_->setAccessibleName(text);
+    cornerNote_->setVisible(!text.isEmpty());
+    placeCornerNote();
+}
+
+// The text is right to left: its lines leave the left side free, the viewport's foot the
+// last of it.
+void TextArea::placeCornerNote()
+{
+    if (!cornerNote_ || cornerNote_->isHidden())
+        return;
+    constexpr int margin = 3;
+    const QRect area = viewport()->geometry();
+    const QSize size = cornerNote_->sizeHint();
+    cornerNote_->setGeometry(area.left() + margin, area.bottom() + 1 - margin - size.height(), size.width(),
+                             size.height());
+    cornerNote_->raise();
+}
+
+void TextArea::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeCornerNote();
 }
 
 void TextArea::mousePressEvent(QMouseEvent *event)

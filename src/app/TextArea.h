@@ -11,9 +11,11 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
+class QLabel;
 
 // The main text area: a right-to-left plain text box with the operations the windows
 // need. Inside Qt a hard line break is one U+2029; outside this class it is CR LF, and
@@ -87,6 +89,12 @@ class TextArea : public QPlainTextEdit {
     void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);
     // Actions added under the standard ones in the context menu.
     void setContextActions(QList<QAction *> actions) { contextActions_ = std::move(actions); }
+    // The words before a position, the closest last, as the text holds them: those of its
+    // sentence on its line, a few at most.
+    std::vector<std::u16string> wordsBefore(int position) const;
+    // A short line, small and grey, in the corner the text leaves free (object name
+    // "TextNote"); "" hides it.
+    void setCornerNote(const QString &text);
 
   signals:
     // The current word's Latin keys changed (empty: no word any more).
@@ -98,6 +106,7 @@ class TextArea : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     void caretToEnd();
@@ -113,6 +122,7 @@ class TextArea : public QPlainTextEdit {
     void endWord();
     // The Latin keys a word of the text was typed with, if it is still as they typed it.
     QString typedKeysOf(int start, int end, const QString &word) const;
+    void placeCornerNote();
 
     // The words typed with their keys, kept while their text stays as it was: a word can
     // then be opened again from the keys that typed it. The cursors follow the edits.
@@ -129,6 +139,7 @@ class TextArea : public QPlainTextEdit {
 
     qirvan::Composer *composer_ = nullptr;
     QList<QAction *> contextActions_;
+    QLabel *cornerNote_ = nullptr;
     bool wordOpen_ = false;
     int wordStart_ = 0; // where the word's letters begin in the document
     int wordEnd_ = 0;   // where they end: the caret, as long as the word goes on

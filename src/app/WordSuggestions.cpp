@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <chrono>
@@ -18,8 +19,16 @@ namespace {
 
 struct Dictionary {
     std::function<LoadedLexicon()> loader = [] {
-        auto result = qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir()));
-        return LoadedLexicon{std::move(result.lexicon), QString::fromStdString(result.error)};
+        const qirvan::WordsDataPaths paths = qirvan::findWordsData(qirvan::executableDir());
+        // The word pairs read beside the dictionary, in a thread of their own: the list
+        // waits for neither longer than it did for the dictionary.
+        auto sentences = std::async(std::launch::async, [paths] {
+            return qirvan::SentenceModel::load(paths.commonWords.parent_path(), paths.lexiconDir);
+        });
+        auto result = qirvan::DictionaryLexicon::load(paths);
+        auto model = sentences.get();
+        return LoadedLexicon{std::move(result.lexicon), QString::fromStdString(result.error), std::move(model.model),
+                             QString::fromStdString(model.error)};
     };
     std::shared_future<LoadedLexicon> loaded;
 };
@@ -83,6 +92,11 @@ WordSuggestions::WordSuggestions(Session &session, TextArea *text, SuggestionLis
     connect(&session_, &Session::cellChanged, refreshSoon_, qOverload<>(&QTimer::start));
     connect(&session_, &Session::keyTableReplaced, refreshSoon_, qOverload<>(&QTimer::start));
     connect(&session_, &Session::transliterationChanged, this, [this] { list_->hide(); });
+    // An empty text says no dialect any more.
+    connect(text_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (text_->document()->isEmpty())
+            text_->setCornerNote(QString());
+    });
 }
 
 // The text area lets go of the engine before it goes.
@@ -99,6 +113,7 @@ bool WordSuggestions::isEnabled() const
 void WordSuggestions::setEnabled(bool on)
 {
     session_.setSuggesting(on);
+    showDialectNote();
     if (!on)
         list_->hide();
     else
@@ -113,6 +128,30 @@ bool WordSuggestions::spaceTakesFirst() const
 void WordSuggestions::setSpaceTakesFirst(bool on)
 {
     session_.setSpaceTakesFirst(on);
+}
+
+void WordSuggestions::setDialect(qirvan::Dialect dialect)
+{
+    dialect_ = dialect;
+    composer_.setDialect(dialect);
+    showDialectNote();
+    refreshSoon_->start();
+}
+
+QString WordSuggestions::dialectNote() const
+{
+    if (dialect_ != qirvan::Dialect::Automatic || !isEnabled())
+        return {};
+    const qirvan::Dialect said = composer_.detectedDialect();
+    if (said == qirvan::Dialect::Automatic)
+        return {};
+    const std::string_view label = qirvan::dialectLabel(said);
+    return QStringLiteral("arabe : ") + QString::fromUtf8(label.data(), qsizetype(label.size())).toLower();
+}
+
+void WordSuggestions::showDialectNote()
+{
+    text_->setCornerNote(dialectNote());
 }
 
 void WordSuggestions::loadDictionary()
@@ -135,6 +174,13 @@ void WordSuggestions::checkDictionary()
         return;
     }
     composer_.setLexicon(loaded.get().lexicon);
+    if (loaded.get().sentences) {
+        composer_.setSentenceModel(loaded.get().sentences);
+    } else {
+        const QString why = loaded.get().sentencesError.isEmpty() ? QStringLiteral("données introuvables")
+                                                                  : loaded.get().sentencesError;
+        std::fprintf(stderr, "Suggestions de mots sans les mots voisins : %s\n", qPrintable(why));
+    }
     refreshSoon_->start();
 }
 
@@ -147,6 +193,7 @@ void WordSuggestions::refresh()
     if (!composer_.hasLexicon())
         loadDictionary(); // the list shows once it is loaded
     composer_.refresh();
+    showDialectNote(); // the word read the text before it
     show();
 }
 

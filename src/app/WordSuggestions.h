@@ -19,13 +19,17 @@ class Session;
 class SuggestionList;
 class TextArea;
 
-// Where the words come from: the Arabic dictionary and the word lists, unless a test gives
-// its own. The result is read once a process, by the first window that needs it; a loader
-// set again is read again by the windows that need words after it. Returns the loader it
-// replaces. Never set while a loading is under way: it waits for it.
+// Where the words come from: the Arabic dictionary and the word lists, and what the words
+// around a word say of it (word pairs, dialects, English and French words), unless a test
+// gives its own. The result is read once a process, by the first window that needs it; a
+// loader set again is read again by the windows that need words after it. Returns the
+// loader it replaces. Never set while a loading is under way: it waits for it.
 struct LoadedLexicon {
     std::shared_ptr<const qirvan::Lexicon> lexicon; // null when it could not be loaded
     QString error;
+    // Null when it could not be loaded: the list then goes word by word.
+    std::shared_ptr<const qirvan::SentenceModel> sentences;
+    QString sentencesError;
 };
 std::function<LoadedLexicon()> setLexiconLoader(std::function<LoadedLexicon()> loader);
 
@@ -35,9 +39,10 @@ std::function<LoadedLexicon()> setLexiconLoader(std::function<LoadedLexicon()> l
 // Shift+Tab) move the highlight, Tab picks, Escape hides the list for this word,
 // Shift+Delete forgets; once the highlight moved, or with "Espace choisit le premier mot",
 // the space, Return or sign that ends the word takes the highlighted one; Alt+Down opens
-// a word of the text again. The dictionary is loaded off the window's
-// thread, once a process, when first needed; the words the user picks come first the next
-// time and are kept in a file every program of the user's shares.
+// a word of the text again. The words before the word, as the text holds them, and the
+// dialect rank the list. The dictionary is loaded off the window's thread, once a process,
+// when first needed; the words the user picks come first the next time and are kept in a
+// file every program of the user's shares.
 class WordSuggestions : public QObject {
     Q_OBJECT
   public:
@@ -51,6 +56,13 @@ class WordSuggestions : public QObject {
     void setEnabled(bool on);
     bool spaceTakesFirst() const;
     void setSpaceTakesFirst(bool on);
+    // "Mon arabe": the Arabic the list and the conversion are for; Automatic reads it from
+    // the words before the word.
+    qirvan::Dialect dialect() const { return dialect_; }
+    void setDialect(qirvan::Dialect dialect);
+    // What the text area's corner says of the dialect the words read as ("arabe :
+    // égyptien"), with Automatique only; "" when they say none.
+    QString dialectNote() const;
     // Starts loading the dictionary, if it is not loaded or loading yet.
     void loadDictionary();
     bool isReady() const { return composer_.hasLexicon(); }
@@ -81,6 +93,7 @@ class WordSuggestions : public QObject {
     void showWordMenu(int index, const QPoint &globalPos);
     void checkDictionary();
     void reportSaveError();
+    void showDialectNote();
 
     Session &session_;
     TextArea *text_;
@@ -89,5 +102,6 @@ class WordSuggestions : public QObject {
     QTimer *refreshSoon_;
     QTimer *loading_;
     QString error_;
+    qirvan::Dialect dialect_ = qirvan::Dialect::Automatic;
     bool saveErrorReported_ = false;
 };

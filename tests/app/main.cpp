@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ErrorBox.h"
+#include "SentenceModel.h"
 #include "TableLexicon.h"
 #include "WordSuggestions.h"
 
@@ -25,8 +26,22 @@ int main(int argc, char **argv)
     }
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    // A small table of words: no dictionary to wait for (the end-to-end tests use the real one).
+    // A small table of words and a small model of the words around them: no dictionary to
+    // wait for (the end-to-end tests use the real one).
     setLexiconLoader([] {
+        auto sentences = std::make_shared<qirvan::SentenceModel>();
+        sentences->addVarieties("#\tmsa eg lev gulf ma dz tn\n"
+                                "#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                                "\u0633\u0644\u0627\u0645\t900 900 900 900 900 900 900\n"     // سلام
+                                "\u0633\u0627\u0644\u0645\t100 100 100 100 100 100 100\n"     // سالم
+                                "\u0635\u0628\u0627\u062d\t100 100 100 100 100 100 100\n"     // صباح
+                                "\u0643\u062a\u0627\u0628\t1000 0 1000 1000 1000 1000 1000\n" // كتاب
+                                "\u0643\u062a\u0628\t0 3000 0 0 0 0 0\n"                      // كتب: Egyptian
+                                "\u062f\u0644\u0648\u0642\u062a\u064a\t0 2000 0 0 0 0 0\n"    // دلوقتي: Egyptian
+                                "\u0647\u0644\u0642\t0 0 3000 0 0 0 0\n");                    // هلق: Levantine
+        sentences->addPairs("\u0635\u0628\u0627\u062d \u0633\u0627\u0644\u0645\t500\n");      // صباح سالم
+        sentences->addLatinWords("meeting\t142.45\t3.59\n");
+        sentences->finish();
         return LoadedLexicon{
             std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{{u"سلام", 1},
                                                                                                 {u"سلم", 20},
@@ -43,6 +58,8 @@ int main(int argc, char **argv)
                                                                                                 {u"كلب", 40},
                                                                                                 {u"باب", 8},
                                                                                                 {u"صباح", 10}}),
+            {},
+            std::move(sentences),
             {}};
     });
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Word suggestions with real keys: "salam" offers سلام first, Tab picks it, Ctrl+Z brings
-# back the letters Ta3reeb typed, and the learned pick and the text survive a restart.
+# back the letters Ta3reeb typed, and the learned pick and the text survive a restart; an
+# English word stays in Latin letters.
 . "$(dirname "$0")/lib.sh"
 
 # The list is drawn in the text area below the word, where the area is blank otherwise:
@@ -21,11 +22,12 @@ expect_text "سلام"
 xdotool key --clearmodifiers ctrl+z
 expect_text "سالام"
 
-# Shift+Tab moves the highlight up, round to the last word; Tab picks it; it comes first from then on.
+# Shift+Tab moves the highlight up, round to the last word (the keys as typed, kept in
+# Latin letters), and on to the last Arabic one; Tab picks it; it comes first from then on.
 wait_for 10 list_hidden || fail "the list shown before Ctrl+Z stays, so the next one cannot be told apart"
 qirvan_type " salam"
 wait_for_list "a second salam"
-xdotool key --clearmodifiers shift+Tab Tab
+xdotool key --clearmodifiers shift+Tab shift+Tab Tab
 picked_one() { QIRVAN_TEXT=$(qirvan_text) && [ "$QIRVAN_TEXT" != "سالام سالام" ]; }
 wait_for 10 picked_one || true # what is there is looked at below
 picked=${QIRVAN_TEXT#سالام }
@@ -43,4 +45,12 @@ qirvan_type "salam"
 wait_for_list "salam after a restart"
 xdotool key --clearmodifiers Tab
 expect_text "$picked"
+
+# The shipped English words: one stays in Latin letters, first.
+xdotool key --clearmodifiers ctrl+a Delete
+expect_text ""
+qirvan_type "meeting"
+wait_for_list "meeting"
+xdotool key --clearmodifiers Tab
+expect_text "meeting"
 echo "suggestions: all checks passed"
