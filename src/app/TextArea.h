@@ -87,6 +87,8 @@ class TextArea : public QPlainTextEdit {
     void convertSelectionOrAll(const std::function<QString(const QString &)> &convert);
     // Actions added under the standard ones in the context menu.
     void setContextActions(QList<QAction *> actions) { contextActions_ = std::move(actions); }
+    // The typing has paused long enough that the next typed key starts an undo step of its own.
+    bool typingPaused() const;
 
   signals:
     // The current word's Latin keys changed (empty: no word any more).
