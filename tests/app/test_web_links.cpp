@@ -269,7 +269,7 @@ TEST_F(WebLinks, ALongTextStillOpensAPageAndQuickly)
             EXPECT_TRUE(url.endsWith(QStringLiteral("%D8%A8")) || url.endsWith(QStringLiteral("%0A")))
                 << "cut between two characters";
         }
-        EXPECT_LT(worked, 500) << length << " units: only what fits is encoded and laid out";
+        EXPECT_LT(worked, 100) << length << " units: only what fits is encoded and laid out";
     }
 }
 
