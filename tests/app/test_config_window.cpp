@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Waits.h"
 #include "WindowsFixture.h"
 
 #include "Error.h"
@@ -7,6 +6,7 @@
 #include "Links.h"
 #include "Picture.h"
 #include "Preferences.h"
+#include "ProcessCost.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 

@@ -5,7 +5,9 @@
 #include "WindowsFixture.h"
 
 #include "Notice.h"
+#include "PipeReleaser.h"
 #include "Preferences.h"
+#include "ProcessCost.h"
 #include "SuggestionList.h"
 #include "WordSuggestions.h"
 
@@ -15,15 +17,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -52,63 +51,6 @@ class Squatter {
   private:
     std::string path_;
 };
-
-// Lets a reader stuck on one of the pipes go, and tells whether there was one: a thread of
-// this process waiting in the kernel for a pipe's writer (Linux names that wait
-// wait_for_partner). It looks as often as it can, so the window meets no wait of its own.
-class PipeReleaser {
-  public:
-    explicit PipeReleaser(std::vector<std::string> pipes)
-        : thread_([this, pipes = std::move(pipes)] {
-              while (!done_) {
-                  if (aReaderWaits()) {
-                      waited_ = true;
-                      for (const std::string &pipe : pipes)
-                          if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                              ::close(fd); // a writer came and went: the reader sees the end
-                  }
-                  std::this_thread::yield();
-              }
-          })
-    {
-    }
-    ~PipeReleaser()
-    {
-        done_ = true;
-        thread_.join();
-    }
-    bool aReaderWaited() const { return waited_; }
-
-  private:
-    static bool aReaderWaits()
-    {
-        std::error_code error;
-        for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-            std::ifstream wchan(task.path() / "wchan");
-            std::string where;
-            if (std::getline(wchan, where) && where == "wait_for_partner")
-                return true;
-        }
-        return false;
-    }
-
-    std::atomic<bool> done_ = false;
-    std::atomic<bool> waited_ = false;
-    std::thread thread_;
-};
-
-// How many bytes this process has read from files, pipes and sockets so far.
-std::uint64_t bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    std::uint64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    ADD_FAILURE() << "no count of the bytes read in /proc/self/io";
-    return 0;
-}
 
 using UserFilesTest = WindowsFixture;
 
@@ -170,7 +112,7 @@ TEST_F(UserFilesTest, AHugePreferencesFileIsSetAsideAndCostsNothing)
     EXPECT_TRUE(preference(preferenceKeys::wordSuggestions, true)) << "started afresh";
     newRun();
     mainWindow()->show();
-    EXPECT_LT(bytesRead() - before, 64u * 1024) << "the file was read";
+    EXPECT_LT(bytesRead() - before, 16u * 1024) << "the file was read";
     EXPECT_EQ(std::filesystem::file_size(aside), 99u * 1024 * 1024) << "set aside, not deleted";
     EXPECT_TRUE(mainWindow()->wordSuggestions()->isEnabled());
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Waits.h"
 #include "WindowsFixture.h"
 
 #include "Links.h"
 #include "Picture.h"
+#include "ProcessCost.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QAbstractButton>
