@@ -388,6 +388,11 @@ void TextArea::changeLastLetter()
         caretToEnd(); // the text stays, the caret and the view still go to the end
 }
 
+bool TextArea::typingPaused() const
+{
+    return lastTyped_.isValid() && lastTyped_.elapsed() >= undoPauseMs;
+}
+
 void TextArea::clearUndoable()
 {
     if (document()->isEmpty())
@@ -449,9 +454,8 @@ void TextArea::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     // One undo step per word or per pause, and none shared with a pick, a paste or an
     // on-screen key: such a key opens a step of its own.
-    const bool pause = lastTyped_.isValid() && lastTyped_.elapsed() >= undoPauseMs;
     const bool newStep =
-        pause || (lastTypedEndedWord_ && !typed.front().isSpace()) || document()->revision() != typedRevision_;
+        typingPaused() || (lastTypedEndedWord_ && !typed.front().isSpace()) || document()->revision() != typedRevision_;
     lastTyped_.start();
     lastTypedEndedWord_ = typed.back().isSpace();
     {

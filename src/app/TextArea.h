@@ -95,6 +95,8 @@ class TextArea : public QPlainTextEdit {
     // A short line, small and grey, in the corner the text leaves free (object name
     // "TextNote"); "" hides it.
     void setCornerNote(const QString &text);
+    // The typing has paused long enough that the next typed key starts an undo step of its own.
+    bool typingPaused() const;
 
   signals:
     // The current word's Latin keys changed (empty: no word any more).

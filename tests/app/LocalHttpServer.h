@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,6 +56,13 @@ class LocalHttpServer {
         return requests_;
     }
     std::size_t bytesSent() const { return sent_; }
+    // How long the last connection lasted, from its accept to its close; none before the
+    // first one ends. Measured here, it leaves out what the client does around it.
+    std::optional<std::chrono::milliseconds> lastConnectionLasted() const
+    {
+        std::lock_guard lock(mutex_);
+        return lasted_;
+    }
 
   private:
     bool wait(int fd, short events) const
@@ -85,8 +94,12 @@ class LocalHttpServer {
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
+            const auto accepted = std::chrono::steady_clock::now();
             handle(fd);
             ::close(fd);
+            std::lock_guard lock(mutex_);
+            lasted_ =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - accepted);
         }
     }
     void handle(int fd)
@@ -142,5 +155,6 @@ class LocalHttpServer {
     std::atomic<std::size_t> sent_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+    std::optional<std::chrono::milliseconds> lasted_;
     std::thread thread_;
 };

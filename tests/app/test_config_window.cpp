@@ -6,6 +6,7 @@
 #include "Links.h"
 #include "Picture.h"
 #include "Preferences.h"
+#include "ProcessCost.h"
 #include "platform/OpenLink.h"
 #include "qirvan/BuildSettings.h"
 
@@ -29,7 +30,6 @@
 #include <QToolButton>
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <ostream>
 
@@ -156,14 +156,13 @@ class ConfigWindowTest : public WindowsFixture {
             // Set as if pasted: typed letter by letter, the name races the dialog's
             // completer, which may still be reading the folder and rewrite it.
             edit->setText(name);
-            // Return accepts the name; a completer popup, which the dialog's file list may
-            // open a moment later, can take a Return first. A bounded number of tries, so
-            // a fault fails the test instead of leaving the dialog open for ever.
-            for (int i = 0; i < 20 && dialog->isVisible(); ++i) {
+            // Return accepts the name, unless the completer's popup, which the dialog's file
+            // list may have opened meanwhile, is up: the name box then lets Return go, and
+            // it is the popup's, which closes and hands it on. Three presses at most, so a
+            // fault fails the test instead of leaving the dialog open for ever.
+            for (int i = 0; i < 3 && dialog->isVisible(); ++i) {
                 QWidget *popup = QApplication::activePopupWidget();
                 QTest::keyClick(popup ? popup : static_cast<QWidget *>(edit), Qt::Key_Return);
-                if (dialog->isVisible())
-                    QTest::qWait(20);
             }
             if (dialog->isVisible()) {
                 ADD_FAILURE() << "the file dialog did not take the name " << name.toStdString();
@@ -311,13 +310,7 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
 
     // Half a million ب (1 MB) is as large as a keyboard file may be.
     writeFile(500'000);
-    // The time the program works, not the time it waits for a core: others may be busy.
-    const auto cpuMs = [] {
-        timespec now{};
-        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-    };
-    const std::int64_t start = cpuMs();
+    const std::int64_t start = cpuMilliseconds();
     session().loadKeyboardFile(path);
     grid()->viewport()->repaint();
     grid()->setCurrentIndex(grid()->model()->index(0, 1));
@@ -326,7 +319,7 @@ TEST_F(ConfigWindowTest, AHugeCellIsShownByItsHeadAndKeptWhole)
     memo()->setFocus();
     type("a");
     EXPECT_EQ(text(), QStringLiteral("\u0628"));
-    EXPECT_LT(cpuMs() - start, 1000) << "the grid draws only what a cell can show";
+    EXPECT_LT(cpuMilliseconds() - start, 1000) << "the grid draws only what a cell can show";
     EXPECT_LE(shown(1, 0).size(), 64);
     EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(0, 1)) & Qt::ItemIsEditable)
         << "an editor would write its head back over the whole cell";

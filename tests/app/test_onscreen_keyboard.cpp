@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Waits.h"
 #include "WindowsFixture.h"
 
 #include "OnScreenKeys.h"
@@ -261,8 +262,10 @@ TEST_F(OnScreenKeyboard, AClickActsOnceOnReleaseAndLeavesTheFocusInTheText)
     QAbstractButton *letter = key(42);
     QTest::mousePress(letter, Qt::LeftButton);
     EXPECT_EQ(text(), QString()) << "nothing happens on the press";
-    QTest::qWait(letter->autoRepeatDelay() + 3 * letter->autoRepeatInterval());
-    EXPECT_EQ(text(), QString()) << "holding the button does not repeat";
+    // Held as long as a repeating button takes to repeat three times.
+    EXPECT_TRUE(
+        staysTrue([this] { return text().isEmpty(); }, letter->autoRepeatDelay() + 3 * letter->autoRepeatInterval()))
+        << "holding the button does not repeat";
     QTest::mouseRelease(letter, Qt::LeftButton);
     EXPECT_EQ(text(), QStringLiteral("ب"));
 

@@ -226,7 +226,7 @@ TEST_F(TextAreaTest, OneUndoStepPerWordOrPause)
 
     area.setText(QString());
     QTest::keyClicks(&area, QStringLiteral("mar"));
-    QTest::qWait(1700);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return area.typingPaused(); }, 10000)) << "the pause counts";
     QTest::keyClicks(&area, QStringLiteral("haba"));
     QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(area.text(), QStringLiteral("mar")) << "typing after a pause is a step of its own";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalHttpServer.h"
 #include "UpdateChecker.h"
+#include "Waits.h"
 #include "WindowsFixture.h"
 
 #include "Links.h"
@@ -204,8 +205,13 @@ TEST_F(UpdateCheck, GivesUpOnAServerThatNeverAnswers)
     clock.start();
     EXPECT_FALSE(checkShowsUpdate(server.url()));
     EXPECT_EQ(server.requests().size(), 1u);
+    // A time-out is wall-clock time. Not before it: this clock started before the check's.
     EXPECT_GE(clock.elapsed(), httpTotalTimeoutMs - 100);
-    EXPECT_LT(clock.elapsed(), httpTotalTimeoutMs + 1500) << "the check gives up at the time-out";
+    // Nor long after: the server's own measure of the connection leaves out the start of
+    // the worker and the news reaching the window, which a busy machine may hold up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.lastConnectionLasted().has_value(); }, 2000));
+    EXPECT_LT(server.lastConnectionLasted()->count(), httpTotalTimeoutMs + 1000)
+        << "the check gives up at the time-out";
 }
 
 TEST_F(UpdateCheck, TheWindowAnswersWhileTheServerHangsAndClosesAtOnce)
@@ -215,11 +221,14 @@ TEST_F(UpdateCheck, TheWindowAnswersWhileTheServerHangsAndClosesAtOnce)
     app->checkForUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 2000)) << "the request is in flight";
 
+    // The user's own waits, on the wall clock: from the key to its letter, and from the
+    // close to the end.
     QElapsedTimer clock;
     clock.start();
     type("b");
+    const qint64 keyShown = clock.elapsed();
     EXPECT_EQ(text(), QStringLiteral("ب"));
-    EXPECT_LT(clock.elapsed(), 100) << "a typed key shows while the server says nothing";
+    EXPECT_LT(keyShown, 100) << "a typed key shows while the server says nothing";
     EXPECT_TRUE(app->updateChecker()->isRunning());
 
     clock.restart();
@@ -234,10 +243,8 @@ TEST_F(UpdateCheck, AHugeVersionFileIsAnotherVersionAndIsNotReadToTheEnd)
     LocalHttpServer server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(size) +
                                "\r\n\r\n",
                            LocalHttpServer::Mode::Flood, size);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(checkShowsUpdate(server.url()));
-    EXPECT_LT(clock.elapsed(), httpTotalTimeoutMs) << "stopped at the limit, not by the time-out";
+    // A check that ran into its time-out would show nothing: the limit stopped it.
+    EXPECT_TRUE(checkShowsUpdate(server.url())) << "stopped at the limit, not by the time-out";
     EXPECT_LT(server.bytesSent(), size) << "the client stopped reading";
 }
 
@@ -266,7 +273,9 @@ TEST_F(UpdateCheck, Timer1RunsOneCheckThreeSecondsAfterStart)
     timer->setInterval(20); // no need to wait the three seconds here
     EXPECT_TRUE(QTest::qWaitFor([this] { return updateWindow()->isVisible(); }, 2000));
     EXPECT_FALSE(control<QTimer>(mainWindow(), "Timer1")->isActive());
-    QTest::qWait(100);
+    // A tick more would start a check at once; ten of its intervals, none comes.
+    EXPECT_TRUE(staysTrue([&] { return !app->updateChecker()->isRunning(); }, 10 * timer->interval()))
+        << "one check per run";
     EXPECT_EQ(server.requests().size(), 1u) << "one check per run";
 }
 

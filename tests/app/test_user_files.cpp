@@ -5,27 +5,24 @@
 #include "WindowsFixture.h"
 
 #include "Notice.h"
+#include "PipeReleaser.h"
 #include "Preferences.h"
+#include "ProcessCost.h"
 #include "SuggestionList.h"
 #include "WordSuggestions.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -53,35 +50,6 @@ class Squatter {
 
   private:
     std::string path_;
-};
-
-// Lets a reader stuck on a pipe go, but only after a long while: a window that waits for
-// the pipe comes up late instead of never.
-class PipeReleaser {
-  public:
-    explicit PipeReleaser(std::vector<std::string> pipes)
-        : thread_([this, pipes = std::move(pipes)] {
-              const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-              while (!done_ && std::chrono::steady_clock::now() < late)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              while (!done_) {
-                  for (const std::string &pipe : pipes)
-                      if (const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                          ::close(fd); // a writer came and went: the reader sees the end
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-          })
-    {
-    }
-    ~PipeReleaser()
-    {
-        done_ = true;
-        thread_.join();
-    }
-
-  private:
-    std::atomic<bool> done_ = false;
-    std::thread thread_;
 };
 
 using UserFilesTest = WindowsFixture;
@@ -120,11 +88,10 @@ TEST_F(UserFilesTest, APipeUnderTheFilesNamesDoesNotStopTheWindow)
     ASSERT_EQ(::mkfifo(preferences.path().c_str(), 0600), 0);
     const PipeReleaser releaser({learned.path(), preferences.path()});
 
-    const auto start = std::chrono::steady_clock::now();
     newRun();
     mainWindow()->show();
     EXPECT_TRUE(preference(preferenceKeys::wordSuggestions, true));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(releaser.aReaderWaited()) << "the window waited for a writer of the pipe";
     EXPECT_TRUE(std::filesystem::is_fifo(learned.path()));
 }
 
@@ -140,11 +107,12 @@ TEST_F(UserFilesTest, AHugePreferencesFileIsSetAsideAndCostsNothing)
     }
     std::filesystem::resize_file(path, 99 * 1024 * 1024);
 
-    const auto start = std::chrono::steady_clock::now();
+    // What it costs is what is read: bytes, not time, which a busy machine stretches.
+    const std::uint64_t before = bytesRead();
     EXPECT_TRUE(preference(preferenceKeys::wordSuggestions, true)) << "started afresh";
     newRun();
     mainWindow()->show();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(bytesRead() - before, 16u * 1024) << "the file was read";
     EXPECT_EQ(std::filesystem::file_size(aside), 99u * 1024 * 1024) << "set aside, not deleted";
     EXPECT_TRUE(mainWindow()->wordSuggestions()->isEnabled());
 
@@ -225,11 +193,7 @@ TEST_F(UserFilesTest, TheTextIsKeptForTheNextRunAndClearingItClearsTheDraft)
     const QString typed = text();
     // Written once the typing pauses, without waiting for the end of the run: a crash then
     // costs nothing.
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo(draft).isFile() && clock.elapsed() < 5000)
-        QTest::qWait(20);
-    ASSERT_TRUE(QFileInfo(draft).isFile()) << "no draft after a pause";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(draft).isFile(); }, 10000)) << "no draft after a pause";
 
     newRun();
     mainWindow()->show();

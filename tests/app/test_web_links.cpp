@@ -3,10 +3,10 @@
 
 #include "Links.h"
 #include "Picture.h"
+#include "ProcessCost.h"
 #include "qirvan/BuildSettings.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTextBlock>
@@ -258,19 +258,18 @@ TEST_F(WebLinks, ALongTextStillOpensAPageAndQuickly)
     for (const QString &whole : {QString(21'900, QChar(u'\u0628')), line98.repeated(10'000)}) {
         const qsizetype length = whole.size();
         memo()->setText(whole.endsWith(u'\n') ? whole.chopped(2) : whole);
-        QElapsedTimer clock;
-        clock.start();
         openedLinks.clear();
+        const std::int64_t start = cpuMilliseconds();
         click("SpeedButton93"); // Google: the raw text
         click("SpeedButton96"); // to French: the displayed lines
-        const qint64 elapsed = clock.elapsed();
+        const std::int64_t worked = cpuMilliseconds() - start;
         ASSERT_EQ(openedLinks.size(), 2u) << length;
         for (const QString &url : openedLinks) {
             EXPECT_LE(std::size_t(url.size()), qirvan::maxUrlLength) << "the launcher takes it";
             EXPECT_TRUE(url.endsWith(QStringLiteral("%D8%A8")) || url.endsWith(QStringLiteral("%0A")))
                 << "cut between two characters";
         }
-        EXPECT_LT(elapsed, 500) << length << " units: only what fits is encoded and laid out";
+        EXPECT_LT(worked, 100) << length << " units: only what fits is encoded and laid out";
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Waits.h"
 #include "WindowsFixture.h"
 
 #include "KeyTable.h"
@@ -182,10 +183,10 @@ TEST_F(WordSuggestionsTest, TheSuggestionsFollowTheLiveKeyTable)
 
 TEST_F(WordSuggestionsTest, SwitchedOffNothingShowsAndTheChoiceIsKept)
 {
+    dictionaryLoaded(); // the list would then show at the next turn of the event loop
     suggestions()->setEnabled(false);
     type("salam");
-    QTest::qWait(300);
-    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(staysTrue([this] { return !list()->isVisible(); }, 300));
     QTest::keyClick(memo(), Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("سالام\t")) << "the program behaves as before";
 }
@@ -237,9 +238,8 @@ TEST_F(WordSuggestionsTest, AnApostropheAloneNeverStartsAWord)
 {
     dictionaryLoaded();
     type("''''");
-    QTest::qWait(200);
     EXPECT_TRUE(memo()->currentWordKeys().isEmpty());
-    EXPECT_TRUE(suggestions()->shownWords().isEmpty());
+    EXPECT_TRUE(staysTrue([this] { return suggestions()->shownWords().isEmpty(); }, 300));
     QTest::keyClick(memo(), Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("\t")) << "with no word, the apostrophes change nothing and Tab types";
     // Inside a word it still changes the last letter: 7' gives خ.

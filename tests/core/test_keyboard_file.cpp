@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Error.h"
 #include "KeyboardFile.h"
+#include "ProcessCost.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -391,9 +391,9 @@ TEST(KeyboardFileReader, RefusesAFileAboveOneMegabyteAtOnce)
     writeBytes(big, "1\r\n1\r\n");
     fs::resize_file(big, 200u * 1024 * 1024); // sparse: no disk used
     KeyTable table = defaultTable();
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = bytesRead();
     EXPECT_EQ(errorOf([&] { qirvan::loadKeyboardFile(table, big); }), qirvan::keyboardFileTooBigMessage);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(bytesRead() - before, 4096u) << "the file was read";
     expectSameTable(table, defaultTable(), "too big");
 
     // The bound itself is allowed.

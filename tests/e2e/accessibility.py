@@ -16,21 +16,36 @@ import pyatspi
 CONTROL_ROLES = {"push button", "toggle button", "check box", "link", "radio button"}
 
 
+def poll(seconds, found):
+    """found() every 50 ms until it gives something or the seconds have passed."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = found()
+        if result or time.monotonic() >= deadline:
+            return result
+        time.sleep(0.05)
+
+
 def application():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "qirvan.com":
-                return app
-        time.sleep(0.1)
-    sys.exit("the program is not on the accessibility bus")
+    def qirvan():
+        return next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "qirvan.com"), None)
+    return poll(10, qirvan) or sys.exit("the program is not on the accessibility bus")
 
 
-def walk(node):
+def walk(node, seen=None):
+    """Every object of the tree once. The tree is read while the program runs: a widget
+    raised over its siblings (the word list, when it first shows) moves to another index
+    of its parent's children, and a walk by index may meet it twice. Objects are told
+    apart by their path, so one met twice still counts once."""
+    seen = set() if seen is None else seen
+    if node.path in seen:
+        return
+    seen.add(node.path)
     yield node
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
-            yield from walk(child)
+            yield from walk(child, seen)
 
 
 def showing(node):
@@ -80,14 +95,12 @@ def switch(app):
 
 
 def word_list(app):
-    for _ in range(100):
+    def shown_list():
         lists = [n for n in walk(app) if n.getRoleName() == "list" and n.name == "Suggestions de mots"]
         if len(lists) > 1:
-            sys.exit("more than one suggestion list")
-        if lists and showing(lists[0]) and lists[0].childCount:
-            return lists[0]
-        time.sleep(0.1)
-    sys.exit("no suggestion list with words")
+            sys.exit(f"more than one suggestion list: {[n.path for n in lists]}")
+        return lists[0] if lists and showing(lists[0]) and lists[0].childCount else None
+    return poll(10, shown_list) or sys.exit("no suggestion list with words")
 
 
 def words(app):

@@ -100,15 +100,16 @@ qirvan_wait_exit() {
 
 # Clicks at a point given in a window's client coordinates. No --sync on the move:
 # it waits for ever when the pointer is already there. The X server hands the program
-# the click before any key sent after it, so nothing needs to wait here.
+# the move before the click, and the click before any key sent after it, so nothing
+# needs to wait here.
 qirvan_click_in() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 click 1
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
 # The same in the main window.
 qirvan_click() {
-  xdotool mousemove $((QIRVAN_X + $1)) $((QIRVAN_Y + $2)) sleep 0.05 click 1
+  xdotool mousemove $((QIRVAN_X + $1)) $((QIRVAN_Y + $2)) click 1
 }
 
 # The whole text of the text area, read through the clipboard as a person would copy it.

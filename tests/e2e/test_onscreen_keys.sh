@@ -14,7 +14,7 @@ click() {
   local n
   for n in "$@"; do
     read -r left top width height <<<"${place[$n]}"
-    xdotool mousemove $((QIRVAN_X + 106 + left + width / 2)) $((QIRVAN_Y + 209 + top + height / 2)) sleep 0.05 click 1
+    xdotool mousemove $((QIRVAN_X + 106 + left + width / 2)) $((QIRVAN_Y + 209 + top + height / 2)) click 1
   done
 }
 failures=0

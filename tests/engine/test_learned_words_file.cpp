@@ -3,6 +3,7 @@
 // sees the other's, and a hostile file (too big, not ours, a pipe, a folder) neither
 // blocks nor is silently lost.
 #include "LearnedWordsFile.h"
+#include "PipeReleaser.h"
 #include "TempFolder.h"
 
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 
 using qirvan::LearnedPairsFile;
 using qirvan::LearnedWords;
@@ -161,7 +161,7 @@ TEST(LearnedWordsFile, APipeOrAFolderAtThePathNeitherBlocksNorIsReplaced)
     const std::string pipe = folder.file("pipe.txt"), dir = folder.file("folder.txt");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::filesystem::create_directory(dir);
-    const auto start = std::chrono::steady_clock::now();
+    const PipeReleaser releaser({pipe});
     for (const auto &[path, reason] : {std::pair{pipe, "« " + pipe + " » est un tube, pas un fichier"},
                                        std::pair{dir, "« " + dir + " » est un dossier, pas un fichier"}}) {
         LearnedWordsFile file(path);
@@ -169,7 +169,7 @@ TEST(LearnedWordsFile, APipeOrAFolderAtThePathNeitherBlocksNorIsReplaced)
         EXPECT_EQ(file.words().picks(u"salam"), Words{u"سلام"}) << "kept for this run";
         EXPECT_FALSE(file.refresh());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(releaser.aReaderWaited()) << "the pipe was waited for";
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }

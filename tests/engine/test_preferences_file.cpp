@@ -2,14 +2,14 @@
 // The preferences file: the INI form the preferences have always been kept in (read and
 // written as before, byte for byte), shared by two programs, and safe from a huge file
 // or a pipe under its name.
+#include "PipeReleaser.h"
 #include "PreferencesFile.h"
+#include "ProcessCost.h"
 #include "TempFolder.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
 
 using qirvan::PreferencesFile;
 
@@ -187,10 +187,10 @@ TEST(PreferencesFile, AHugeFileIsSetAsideAtOnceAndThePreferencesStartAfresh)
     std::filesystem::resize_file(path, 99 * 1024 * 1024);
 
     testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = bytesRead();
     PreferencesFile file(path);
     EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(bytesRead() - before, 4096u) << "the file was read";
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("qirvan.ini.trop-gros"), std::string::npos) << said;
@@ -206,12 +206,12 @@ TEST(PreferencesFile, APipeAtThePathIsNeitherWaitedForNorReplaced)
     TempFolder folder;
     const std::string path = folder.file("qirvan.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const auto start = std::chrono::steady_clock::now();
+    const PipeReleaser releaser({path});
     PreferencesFile file(path);
     EXPECT_EQ(file.value("text/wordSuggestions"), std::nullopt);
     EXPECT_EQ(file.setValue("text/wordSuggestions", "false"), "« " + path + " » est un tube, pas un fichier");
     EXPECT_EQ(file.value("text/wordSuggestions"), "false") << "kept for this run";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(releaser.aReaderWaited()) << "the pipe was waited for";
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files shared between programs: a write that fails leaves the old file whole, reading
 // never blocks, and what cannot be used is set aside, never deleted.
+#include "PipeReleaser.h"
+#include "ProcessCost.h"
 #include "SharedFile.h"
 #include "TempFolder.h"
 
@@ -184,15 +186,18 @@ TEST(SharedFile, ReadingNeverBlocksAndReadsOnlyRegularFilesUnderTheCap)
         {"/dev/zero", FileRead::Status::NotRegular, ""},
         {folder.file("big"), FileRead::Status::TooBig, ""},
     };
-    const auto start = std::chrono::steady_clock::now();
+    const PipeReleaser releaser({folder.file("pipe")});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
+        // This thread's reads: the releaser's own looks do not count.
+        const std::uint64_t before = bytesRead(true);
         const FileRead read = readFile(c.path, 64 * 1024);
+        EXPECT_LT(bytesRead(true) - before, 1024u) << "only what is kept is read";
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.bytes, c.bytes);
         EXPECT_EQ(read.stamp, stampOf(c.path));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(releaser.aReaderWaited()) << "the pipe was waited for";
 }
 
 TEST(SharedFile, SettingAsideNeverReplacesWhatWasSetAsideBefore)

@@ -17,23 +17,25 @@ export GTK_IM_MODULE=fcitx
 out=$FCITX5_WORK/entry.txt
 /usr/bin/python3 "$fcitx5_lib_dir/../ibus/gtk_entry.py" "$out" >>"$FCITX5_WORK/daemon.log" 2>&1 &
 FCITX5_CLIENT_PID=$!
-window=""
-deadline=$((SECONDS + 15))
-until window=$(xdotool search --onlyvisible --name '^qirvan-ibus-entry$' 2>/dev/null | head -n 1) && [ -n "$window" ]; do
-  [ $SECONDS -lt $deadline ] || fail "the GTK window did not show"
-  sleep 0.1
-done
+entry_window() { xdotool search --onlyvisible --name '^qirvan-ibus-entry$' 2>/dev/null | head -n 1 | grep .; }
+wait_for 15 entry_window >/dev/null || fail "the GTK window did not show"
+window=$(entry_window)
 xdotool windowfocus --sync "$window"
+# GTK loads its module and makes its input context in the background: keys reach the
+# input method once the daemon has given that context the focus.
+gtk_has_focus() {
+  local info
+  info=$(gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.DebugInfo) &&
+    grep -q 'program:gtk_entry\.py [^\]*focus:1' <<<"$info"
+}
+wait_for 15 gtk_has_focus || fail "the GTK field's input never had the focus"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 entry_text() { cat "$out"; }
-# Waits for the field to hold the text, up to a deadline.
+text_is() { [ "$(entry_text)" = "$1" ]; }
+# Waits (10 s at most) for the field to hold $1.
 expect() {
-  local got deadline=$((SECONDS + 3))
-  until got=$(entry_text) && [ "$got" = "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$2: expected '$1', got '$got'"
-    sleep 0.05
-  done
+  wait_for 10 text_is "$1" || fail "$2: expected '$1', got '$(entry_text)'"
 }
 clear_entry() {
   xdotool key --clearmodifiers Escape Escape ctrl+a BackSpace
@@ -41,27 +43,19 @@ clear_entry() {
 }
 focus_first() { xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1; }
 
-# GTK loads its module and the words load in the background: until both are there, Tab
-# finds no list, puts the letters in as typed and moves the focus on.
-deadline=$((SECONDS + 30))
-while :; do
-  xdotool type --delay 30 sabah
-  xdotool key Tab
-  if (expect "صباح" "sabah then Tab" 2>/dev/null); then break; fi
-  [ $SECONDS -lt $deadline ] || fail "sabah then Tab never committed صباح: '$(entry_text)'"
-  focus_first
-  clear_entry
-done
+# The words load in the background; a word typed meanwhile gets its list once they are
+# there, in Fcitx5's candidate window.
+candidate_window() { xdotool search --onlyvisible --name '^Fcitx5 Input Window$' >/dev/null 2>&1; }
+xdotool type --delay 30 sabah
+wait_for 30 candidate_window || fail "sabah: no list showed, the field holds '$(entry_text)'"
+xdotool key Tab
+expect "صباح" "sabah then Tab"
 
 # Fcitx5's own candidate window shows the list (saved as a picture when asked).
 clear_entry
 xdotool type --delay 30 salam
 xdotool key Down
-deadline=$((SECONDS + 5))
-until xdotool search --onlyvisible --name '^Fcitx5 Input Window$' >/dev/null 2>&1; do
-  [ $SECONDS -lt $deadline ] || fail "the candidate window did not show"
-  sleep 0.05
-done
+wait_for 10 candidate_window || fail "the candidate window did not show"
 [ -z "${QIRVAN_FCITX5_SCREENSHOT:-}" ] || import -window root "$QIRVAN_FCITX5_SCREENSHOT"
 
 clear_entry

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ArabiziWords.h"
 #include "LearnedWords.h"
+#include "ProcessCost.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -423,11 +423,10 @@ TEST(ArabiziWords, TheSearchStaysBoundedOnLongAndAmbiguousKeys)
     // Every key here has several readings: an exhaustive walk would never end.
     for (const std::u16string &keys : {std::u16string(64, u'a'), std::u16string(64, u'2'), std::u16string(64, u'\''),
                                        std::u16string(u"aeiou'2-").append(56, u'h')}) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t start = cpuMilliseconds();
         const auto spellings = qirvan::arabicSpellings(table, keys, 1000);
         const auto words = suggestWords(table, keys, lexicon, nullptr);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(5)); // milliseconds in a release build
+        EXPECT_LT(cpuMilliseconds() - start, 5000); // milliseconds in a release build
         EXPECT_LE(spellings.size(), 1000u);
         for (const auto &s : spellings)
             EXPECT_LE(s.arabic.size(), qirvan::maxSuggestWordLength);
