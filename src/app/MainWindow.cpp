@@ -144,6 +144,9 @@ MainWindow::MainWindow(Session &session, QWidget *parent) : QWidget(parent, Qt::
     buildOnScreenKeyboard();
     buildTextMenu();
     buildKeyboardPath();
+    // The list is above every other child from the start: raised only as it first shows,
+    // it would move in the window's children, which screen readers are not told of.
+    suggestionList_->raise();
 
     // A screen too small for the designed size (a small screen, or a large scale) gets
     // the whole window smaller: every control, picture and font in proportion.
