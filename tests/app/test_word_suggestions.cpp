@@ -387,6 +387,18 @@ TEST_F(WordSuggestionsTest, TheListSaysWhatTheSpaceDoesAndChangesIt)
     EXPECT_EQ(text(), QStringLiteral("سالام ")) << "off again: the letters stay";
 }
 
+TEST_F(WordSuggestionsTest, TheListKeepsItsPlaceAmongTheWindowsChildrenWhenItShows)
+{
+    // A screen reader walks the window's children by index, and is told nothing when they
+    // change order: the list must be where it was, hidden or shown.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(mainWindow());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(window && accessible);
+    const int hidden = window->indexOfChild(accessible);
+    ASSERT_FALSE(typeAndWait("salam").isEmpty());
+    EXPECT_EQ(window->indexOfChild(accessible), hidden);
+}
+
 TEST_F(WordSuggestionsTest, ShiftF10OpensTheTextAreasMenu)
 {
     QStringList offered;
