@@ -5,6 +5,7 @@
 #include "KeyboardFile.h"
 #include "LastLetterRule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qirvan::im {
@@ -314,15 +315,26 @@ bool InputMethod::changeCommittedLetter()
 
 void InputMethod::pickCandidate(std::size_t index)
 {
-    if (index >= composer_->candidates().size())
+    // The click is on the list on screen, which may still be an earlier state's of the word
+    // (the search waits for the loop): it takes the word clicked when the word as typed now
+    // lists it too, and else only brings the list up to date. Never another word than the
+    // one clicked, never a word learned for keys that do not give it.
+    if (!composer_->composing() || index >= shownCandidates_.size())
+        return;
+    const std::u16string clicked = shownCandidates_[index];
+    lookUpListIfDue();
+    const auto &candidates = composer_->candidates();
+    const auto at = std::find(candidates.begin(), candidates.end(), clicked);
+    if (at == candidates.end())
         return;
     const TypedWord before{composer_->word(), composer_->keys()};
-    apply(composer_->pick(index), before);
+    apply(composer_->pick(std::size_t(at - candidates.begin())), before);
     show();
 }
 
 void InputMethod::pageCandidates(bool down, std::size_t pageSize)
 {
+    lookUpListIfDue(); // the pages of the list for the word as typed now
     const std::size_t count = composer_->candidates().size();
     if (count == 0 || pageSize == 0)
         return;
@@ -457,6 +469,12 @@ void InputMethod::show()
     showList();
 }
 
+void InputMethod::lookUpListIfDue()
+{
+    if (composer_->composing() && (lookUpAgain_ || composer_->keys() != lookedUpFor_))
+        lookUpList();
+}
+
 void InputMethod::lookUpList()
 {
     listDue_ = false;
@@ -471,9 +489,14 @@ void InputMethod::lookUpList()
 void InputMethod::showList()
 {
     const auto &candidates = composer_->candidates();
-    if (candidates != shownCandidates_ || (!candidates.empty() && composer_->highlighted() != shownHighlight_)) {
+    // Each new state of the word gets its list told, even with the same words: the list
+    // on screen then always comes after the preedit it belongs to.
+    const bool forAnotherWord = !candidates.empty() && shownListFor_ != composer_->keys();
+    if (candidates != shownCandidates_ || forAnotherWord ||
+        (!candidates.empty() && composer_->highlighted() != shownHighlight_)) {
         shownCandidates_ = candidates;
         shownHighlight_ = composer_->highlighted();
+        shownListFor_ = candidates.empty() ? std::u16string() : composer_->keys();
         surface_.showCandidates(candidates, shownHighlight_);
     }
 }

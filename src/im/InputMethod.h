@@ -149,6 +149,9 @@ class InputMethod {
     void show();
     void showList();
     void lookUpList();
+    // Looks the list up now, when the one shown is not yet for the word as it is (a click
+    // or a page arrow came before the loop was idle).
+    void lookUpListIfDue();
     // Runs `work` on this input method later, unless it is gone by then.
     void later(void (InputMethod::*work)());
 
@@ -170,6 +173,7 @@ class InputMethod {
     bool lookUpAgain_ = false;
     std::u16string shownPreedit_;
     std::vector<std::u16string> shownCandidates_;
+    std::u16string shownListFor_; // the keys the list shown was looked up for
     std::size_t shownHighlight_ = 0;
 };
 

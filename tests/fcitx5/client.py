@@ -5,6 +5,10 @@
 # (and tells it back as the surrounding text), the preedit and the list, which it draws
 # itself (the client-side panel), as a Wayland or KDE application does. With bench, times
 # the keys instead (nolist: with the word list switched off).
+# The commit and the preedit come before a key's answer; the panel with its list comes
+# after it, once Fcitx5's loop gets to it, and until then the panel of an earlier key stays:
+# a panel is the word's once it came after the preedit shown now (wait_for_panel,
+# wait_for_list).
 # Usage: client.py | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 import os
 import statistics
@@ -55,6 +59,7 @@ class Client:
         self.highlighted = -1
         self.layout = 0
         self.forwarded = []
+        self.listed_for = None  # the preedit shown when the last panel came
         # When the last commit, preedit and list came, and how many lists, for the timings.
         self.committed_at = self.preedit_at = self.listed_at = 0.0
         self.lists = 0
@@ -84,6 +89,7 @@ class Client:
             self.candidates = [word for _label, word in candidates]
             self.highlighted = index
             self.layout = layout
+            self.listed_for = self.preedit
             if candidates:
                 self.lists += 1
                 self.listed_at = now
@@ -131,6 +137,14 @@ class Client:
     def type(self, keys):
         return [self.key(k) for k in keys]
 
+    def wait_for_panel(self, seconds=10):
+        """Waits for the panel of the word in the preedit now (False: none by the deadline)."""
+        return wait_for(lambda: self.listed_for == self.preedit, seconds)
+
+    def wait_for_list(self, seconds=10):
+        """Waits for the list of the word as typed (False: none came by the deadline)."""
+        return wait_for(lambda: self.listed_for == self.preedit and self.candidates, seconds)
+
     def clear(self):
         self.key("Escape")
         self.key("Escape")
@@ -144,7 +158,7 @@ class Client:
         while time.monotonic() < deadline:
             self.clear()
             self.type(list("salam"))
-            if self.candidates:
+            if self.wait_for_list(0.2):
                 self.clear()
                 return
             pump(0.2)
@@ -190,6 +204,10 @@ class Results:
 def run_case(client, name, keys, text, preedit, listed):
     client.clear()
     client.type(keys)
+    if listed:
+        client.wait_for_list()
+    else:
+        client.wait_for_panel()
     errors = []
     if text is not None and client.text != text:
         errors.append(f"committed {client.text!r}, expected {text!r}")
@@ -220,13 +238,17 @@ def cases():
     # takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
+    client.wait_for_list()
     words = list(client.candidates)
     shape = (client.layout, set(client.labels), client.highlighted)
     client.key("Down")
+    wait_for(lambda: client.highlighted == 1, 10)
     after_down = client.highlighted
     client.key("Up")
+    wait_for(lambda: client.highlighted == 0, 10)
     after_up = client.highlighted
     client.key("shift+ISO_Left_Tab")
+    wait_for(lambda: client.highlighted > 0, 10)
     after_back_tab = client.highlighted
     client.key("Tab")
     r.check(shape == (VERTICAL, {""}, 0), f"the list's layout, labels and highlight: {shape}")
@@ -237,6 +259,7 @@ def cases():
     # A click on the list takes that word.
     client.clear()
     client.type(keys_of("salam"))
+    client.wait_for_list()
     words = list(client.candidates)
     client.ic("SelectCandidate", GLib.Variant("(i)", (2,)))
     pump(0.05)
@@ -286,6 +309,7 @@ def cases():
     panel.set("qirvan-suggestions", False)
     client.clear()
     client.type(keys_of("sabah"))
+    client.wait_for_panel()
     ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
     with open(ini, encoding="utf-8") as f:
         saved = f.read()
@@ -352,10 +376,12 @@ def cases():
     # Two input contexts share the picks through the learned-words file.
     one = Client()
     one.type(keys_of("marhaba"))
+    one.wait_for_list()
     words = list(one.candidates)
     one.type(["Down", "Tab"])
     other = Client()
     other.type(keys_of("marhaba"))
+    other.wait_for_list()
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     r.check(len(words) >= 2 and one.text == words[1] and other.candidates[:1] == [words[1]]
             and os.path.exists(learned),
@@ -455,7 +481,7 @@ def bench(count, suggestions=True):
         if suggestions:
             client.clear()
             client.type(keys_of(word))
-            if wait_for(lambda: client.candidates, 1):
+            if client.wait_for_list(1):
                 k = len(client.text)
                 start, _reply, _listed = timed_press(client, "Tab", lambda: len(client.text) > k)
                 tabs.append((client.committed_at - start) * 1000)
@@ -481,6 +507,7 @@ def candidates(keys):
     client = Client()
     client.wait_for_words()
     client.type(keys_of(keys))
+    client.wait_for_list()
     print("\t".join(client.candidates))
     return 0
 

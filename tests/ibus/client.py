@@ -6,9 +6,11 @@
 # Every call it makes runs through the daemon to the engine in order, and a key event waits
 # for the engine's answer, which comes after everything the engine sent before it: so
 # after a key, what the engine did is here (settle() makes such a round trip on purpose).
-# The list is the exception: the engine looks it up once its loop is idle, after the answer.
-# It, and what arrives by another way, is waited for up to a deadline (pump_until, arrives);
-# what must not come is watched for a moment (still).
+# The list is the exception: the engine looks it up once its loop is idle, after the answer,
+# and until then the list of an earlier key stays shown. The engine tells each state of the
+# word its list after its preedit: a list shown is the word's once it came after the preedit
+# shown now (wait_for_list). It, and what arrives by another way, is waited for up to a
+# deadline (pump_until, arrives); what must not come is watched for a moment (still).
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 #        client.py words: waits until the engine's words are loaded, then leaves, printing
 #                         the input context that has the focus once it has gone
@@ -51,6 +53,7 @@ class Client:
         self.candidates = []
         self.highlighted = 0
         self.list_visible = False
+        self.listed_for = None  # the preedit shown when the list came
         self.lists = 0  # lists shown, and when the last one came
         self.listed_at = 0.0
         self.events = 0  # signals received, for the timings
@@ -109,6 +112,7 @@ class Client:
         self.candidates = [table.get_candidate(i).get_text() for i in range(n)]
         self.highlighted = table.get_cursor_pos()
         self.list_visible = bool(visible) and n > 0
+        self.listed_for = self.preedit
         self.events += 1
 
     def _hide_table(self, _c):
@@ -155,6 +159,14 @@ class Client:
             time.sleep(0.002)
         return True
 
+    def list_for_word(self):
+        """A list is shown, and it is the one of the word in the preedit now."""
+        return self.list_visible and self.listed_for == self.preedit
+
+    def wait_for_list(self, seconds=10):
+        """Waits for the list of the word as typed (False: none came by the deadline)."""
+        return self.pump_until(self.list_for_word, seconds)
+
     def arrives(self, condition, stays=0.2):
         """The condition comes to hold within 10 s, and holds on for a moment after."""
         return self.pump_until(condition) and self.still(condition, stays)
@@ -188,6 +200,24 @@ class Client:
     def type(self, keys):
         return [self.key(k) for k in keys]
 
+    def type_quickly(self, keys):
+        """Sends the presses and releases without waiting for each answer, as a fast typist's
+        come; returns once every one is answered."""
+        answers = []
+
+        def answered(context, result, _data):
+            context.process_key_event_async_finish(result)
+            answers.append(True)
+
+        for name in keys:
+            keyval = IBus.keyval_from_name(name)
+            for state in (0, IBus.ModifierType.RELEASE_MASK):
+                self.context.process_key_event_async(keyval, 0, state, -1, None, answered, None)
+        # Back as soon as the last answer is: what comes after it is not handled yet.
+        context = GLib.MainContext.default()
+        while len(answers) < 2 * len(keys):
+            context.iteration(True)
+
     def clear(self):
         self.key("Escape")
         self.key("Escape")
@@ -208,7 +238,7 @@ class Client:
         while time.monotonic() < deadline:
             self.type(list("salam"))
             # The list is looked up once the engine's loop is idle, after the key's answer.
-            shown = self.pump_until(lambda: self.list_visible, 0.5)
+            shown = self.wait_for_list(0.5)
             self.key("Escape")
             self.key("Escape")
             self.clear()
@@ -272,7 +302,7 @@ def check(client, name, keys, text, preedit, listed):
     # The list comes after the key's answer, once the engine is idle: waited for where it
     # must show, watched for a moment where it must not.
     if listed:
-        client.pump_until(lambda: client.list_visible)
+        client.wait_for_list()
     elif listed is False:
         client.still(lambda: not client.list_visible, 0.1)
     errors = []
@@ -309,7 +339,7 @@ def cases():
     # Shift+Tab, Down and Up move the highlight; Tab takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     words = list(client.candidates)
     client.key("Down")
     after_down = client.highlighted
@@ -327,7 +357,7 @@ def cases():
     for end, then in (("space", " "), ("question", "\u061F")):
         client.clear()
         client.type(keys_of("salam"))
-        client.pump_until(lambda: client.list_visible)
+        client.wait_for_list()
         words = list(client.candidates)
         client.key("Down")
         client.key(end)
@@ -345,7 +375,7 @@ def cases():
         failures.append("the daemon never told the panel of the focused input")
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
     ok = client.arrives(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
@@ -355,7 +385,7 @@ def cases():
     # The list's page arrows: one page, so to its last word and back to its first.
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     last = len(client.candidates) - 1
     panel.page_down()
     after_down = client.pump_until(lambda: client.highlighted == last)
@@ -436,7 +466,7 @@ def cases():
         client._tell_surrounding()
         client.settle()
         taken = client.key("alt+Down")
-        listed = client.pump_until(lambda: client.list_visible)
+        listed = client.wait_for_list()
         opened = (taken, client.text, client.preedit, listed)
         picked = client.candidates[client.highlighted] if client.candidates else None
         client.key(last)
@@ -546,15 +576,30 @@ def cases():
     if not client.pump_until(client.engine_is_qirvan):
         failures.append("the qirvan engine did not come back")
 
+    # Keys typed quickly: the list of an earlier key stays shown until the word's own comes.
+    client.clear()
+    client.type(keys_of("marhaba"))
+    client.wait_for_list()
+    slowly = list(client.candidates)
+    client.clear()
+    client.type(keys_of("marha"))
+    client.wait_for_list()
+    earlier = list(client.candidates)
+    client.type_quickly(keys_of("ba"))
+    ok = client.wait_for_list() and client.candidates == slowly and slowly != earlier
+    failures += [] if ok else [f"typed quickly: {client.candidates} for {client.preedit!r}, slowly {slowly}"]
+    passed += bool(ok)
+    client.clear()
+
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
     first.type(keys_of("marhaba"))
-    first.pump_until(lambda: first.list_visible)
+    first.wait_for_list()
     words = list(first.candidates)
     first.type(["Down", "Tab"])
     second = Client()
     second.type(keys_of("marhaba"))
-    second.pump_until(lambda: second.list_visible)
+    second.wait_for_list()
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     ok = len(words) >= 2 and first.text == words[1] and second.candidates[:1] == [words[1]] and os.path.exists(learned)
     failures += [] if ok else [f"a pick in one engine ({first.text!r} of {words}) gives {second.candidates} in another"]
@@ -661,7 +706,7 @@ def bench(count, suggestions=True):
         if suggestions:
             client.clear()
             client.type(keys_of(word))
-            if client.pump_until(lambda: client.list_visible, 1):
+            if client.wait_for_list(1):
                 committed = len(client.text)
                 tabs.append(timed_key(client, "Tab", lambda c, _b, k=committed: len(c.text) > k))
         else:
@@ -686,6 +731,7 @@ def candidates(keys):
     client = Client()
     client.wait_for_words()
     client.type(keys_of(keys))
+    client.wait_for_list()
     print("\t".join(client.candidates))
     return 0
 

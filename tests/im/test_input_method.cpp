@@ -301,6 +301,61 @@ TEST(InputMethod, TheKeyIsAnsweredAndTheWordShownBeforeTheListIsSearched)
     EXPECT_TRUE(typist.surface.candidates.empty());
 }
 
+// Keys answered one after another, before the loop gets to the list.
+void pressQuickly(Typist &typist, const std::vector<Key> &pressed)
+{
+    for (const Key &key : pressed)
+        typist.input->processKey(key.keysym, key.modifiers, key.keysym < 0x7f ? char32_t(key.keysym) : 0);
+}
+
+TEST(InputMethod, AClickOnAListLeftFromAnEarlierKeyTakesTheWordClickedOrNone)
+{
+    struct Case {
+        const char *name;
+        const char *typed;        // its list shown
+        std::vector<Key> quickly; // then pressed before the loop looked the list up again
+        std::size_t clicked;      // on the list still shown
+        std::u16string committed; // "": none, the list is brought up to date instead
+        std::vector<std::u16string> listAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the word as typed now lists it too", "salam", keys("a"), 1, u"سالم", {}},
+        {"at another place of its list", "salam", keys("a") + std::vector<Key>{{Down}}, 0, u"سلام", {}},
+        {"the word as typed now does not list it", "sala", keys("m"), 0, u"", {u"سلام", u"سالم"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist typist;
+        typist.shared.lexicon = std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+            {u"سلا", 1}, {u"سلام", 2}, {u"سلامة", 3}, {u"سالا", 5}, {u"سالم", 40}});
+        typist.input = std::make_unique<InputMethod>(typist.shared, typist.surface);
+        typist.type(keys(c.typed));
+        ASSERT_GT(typist.surface.candidates.size(), c.clicked);
+        pressQuickly(typist, c.quickly);
+        typist.input->pickCandidate(c.clicked);
+        EXPECT_EQ(typist.surface.text, c.committed);
+        EXPECT_EQ(typist.surface.preedit.empty(), !c.committed.empty());
+        EXPECT_EQ(typist.surface.candidates, c.listAfter);
+    }
+}
+
+TEST(InputMethod, EachStateOfTheWordHasItsListToldEvenWithTheSameWords)
+{
+    Typist typist;
+    typist.type(keys("salam"));
+    const auto list = typist.surface.candidates;
+    const std::size_t shown = typist.surface.listsShown;
+    ASSERT_FALSE(list.empty());
+    typist.type(keys("m")); // salamm: the same words
+    EXPECT_EQ(typist.surface.candidates, list);
+    EXPECT_EQ(typist.surface.listsShown, shown + 1);
+    // Moving the highlight is told once; nothing more comes with no change.
+    typist.type({{Down}});
+    typist.input->sharedChanged();
+    typist.surface.runLater();
+    EXPECT_EQ(typist.surface.listsShown, shown + 2);
+}
+
 TEST(InputMethod, PageArrowsMoveThroughTheList)
 {
     Typist typist;
