@@ -153,16 +153,21 @@ class Client:
         pump(0.02)
 
     def wait_for_words(self):
-        """The words load in the background: types a word until its list shows."""
+        """The words load in the background: types a word until its list shows, then an
+        English word until it is kept in its list (the words' model, which comes last)."""
         deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            self.clear()
-            self.type(list("salam"))
-            if self.wait_for_list(0.2):
+        for word, shown, what in (("salam", lambda: True, "the word list never showed"),
+                                  ("meeting", lambda: "meeting" in self.candidates, "meeting never stayed Latin")):
+            while True:
                 self.clear()
-                return
-            pump(0.2)
-        sys.exit("FAIL: the word list never showed")
+                self.type(list(word))
+                listed = self.wait_for_list(0.2) and shown()
+                self.clear()
+                if listed:
+                    break
+                if time.monotonic() >= deadline:
+                    sys.exit(f"FAIL: {what}")
+                pump(0.2)
 
 
 def keys_of(text):
@@ -297,6 +302,35 @@ def cases():
                        "qirvan-space-takes-first": "Espace choisit le premier mot"}, f"the menu: {labels}")
     r.check(states == {"qirvan-ta3reeb": True, "qirvan-suggestions": True, "qirvan-space-takes-first": False},
             f"the switches at start: {states}")
+
+    # "Mon arabe": a menu of the dialects, Automatique marked at first (KDE's panel shows
+    # the mark as the icon); the one chosen is marked, written for the window, and ranks the
+    # words it writes.
+    dialects = ["qirvan-dialect-" + code for code in ("auto", "msa", "ma", "dz", "tn", "eg", "lev", "gulf")]
+    menu = panel.open_menu("qirvan-dialect")
+    r.check((panel.properties.get("qirvan-dialect", {}).get("label"), list(menu), list(menu.values())) == (
+        "Mon arabe", dialects, list(zip(["Automatique", "Standard", "Marocain", "Algérien", "Tunisien", "Égyptien",
+                                         "Levantin", "Golfe"], [True] + [False] * 7))),
+            f"the menu Mon arabe: {menu}")
+    for chosen, code, first in (("qirvan-dialect-eg", "eg", "معاك"), ("qirvan-dialect-lev", "lev", "معك")):
+        menu = panel.choose("qirvan-dialect", chosen)
+        marked = [menu[d][1] for d in dialects] == [d == chosen for d in dialects]
+        client.clear()
+        client.type(keys_of("ma3ak"))
+        client.wait_for_list()
+        with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini"), encoding="utf-8") as f:
+            saved = f.read()
+        r.check(marked and client.candidates[:1] == [first] and f"dialect={code}" in saved,
+                f"{chosen}: marked {marked}, ma3ak gives {client.candidates}; the file {saved!r}")
+    panel.choose("qirvan-dialect", "qirvan-dialect-auto")
+
+    # An English word stays in Latin letters: Tab takes it, and so does Space with the switch on.
+    for end, switched, then in (("Tab", False, ""), ("space", True, " ")):
+        panel.set("qirvan-space-takes-first", switched)
+        client.clear()
+        client.type(keys_of("meeting") + [end])
+        r.check(client.text == "meeting" + then, f"meeting, {end}: committed {client.text!r}")
+    panel.set("qirvan-space-takes-first", False)
 
     # Space takes the highlighted word when "Espace choisit le premier mot" is on.
     panel.set("qirvan-space-takes-first", True)

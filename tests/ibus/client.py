@@ -67,7 +67,9 @@ class Client:
         c.connect("update-auxiliary-text", self._aux)
         c.connect("hide-auxiliary-text", lambda *_: setattr(self, "aux", ""))
         self.menus = 0  # the engine registers its menu each time it gets the focus
-        c.connect("register-properties", lambda *_: setattr(self, "menus", self.menus + 1))
+        self.properties = {}  # key -> the menu item's label, state and the keys of its choices
+        c.connect("register-properties", self._register)
+        c.connect("update-property", lambda _c, p: self._property(p))
         self.context.focus_in()
         # The daemon's engine is one for every input: the focus brings the engine chosen last,
         # in its own time. Choosing it again on this input (set_engine) would make a second
@@ -101,6 +103,33 @@ class Client:
             attrs = text.get_attributes()
             first = attrs.get(0) if attrs is not None else None
             self.preedit_underlined.append(first is not None and first.get_attr_type() == IBus.AttrType.UNDERLINE)
+
+    def _register(self, _c, properties):
+        self.menus += 1
+        self.properties = {}
+        self._properties(properties)
+
+    def _properties(self, properties):
+        i = 0
+        while (p := properties.get(i)) is not None:
+            self._property(p)
+            i += 1
+
+    def _property(self, p):
+        subs = p.get_sub_props()
+        choices = []
+        if subs is not None:
+            i = 0
+            while (sub := subs.get(i)) is not None:
+                choices.append(sub.get_key())
+                self._property(sub)
+                i += 1
+        known = self.properties.get(p.get_key(), {})
+        self.properties[p.get_key()] = {"label": p.get_label().get_text(), "state": p.get_state(),
+                                        "choices": choices or known.get("choices", [])}
+
+    def checked(self, key):
+        return self.properties.get(key, {}).get("state") == IBus.PropState.CHECKED
 
     def _aux(self, _c, text, visible):
         self.aux = text.get_text() if visible else ""
@@ -233,18 +262,20 @@ class Client:
         self.settle()
 
     def wait_for_words(self):
-        """The words load in the background: types a word until its list shows."""
+        """The words load in the background: types a word until its list shows, then an
+        English word until it is kept in its list (the words' model, which comes last)."""
         deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            self.type(list("salam"))
-            # The list is looked up once the engine's loop is idle, after the key's answer.
-            shown = self.wait_for_list(0.5)
-            self.key("Escape")
-            self.key("Escape")
-            self.clear()
-            if shown:
-                return
-        sys.exit("FAIL: the word list never showed")
+        for word, shown, what in (("salam", lambda: True, "the word list never showed"),
+                                  ("meeting", lambda: "meeting" in self.candidates, "meeting never stayed Latin")):
+            while True:
+                self.type(list(word))
+                # The list is looked up once the engine's loop is idle, after the key's answer.
+                listed = self.wait_for_list(0.5) and shown()
+                self.clear()
+                if listed:
+                    break
+                if time.monotonic() >= deadline:
+                    sys.exit(f"FAIL: {what}")
 
 
 NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
@@ -420,6 +451,41 @@ def cases():
     failures += [] if ok else [f"Space with the switch on committed {client.text!r}"]
     passed += bool(ok)
     client.switch("space-takes-first", False)
+
+    # An English word stays in Latin letters: Tab takes it, and so does Space with the switch on.
+    for end, switched, then in (("Tab", False, ""), ("space", True, " ")):
+        client.switch("space-takes-first", switched)
+        client.clear()
+        client.type(keys_of("meeting") + [end])
+        ok = client.text == "meeting" + then
+        failures += [] if ok else [f"meeting, {end}: committed {client.text!r}"]
+        passed += bool(ok)
+    client.switch("space-takes-first", False)
+
+    # "Mon arabe": a menu of the dialects, Automatique marked at first; the one chosen is
+    # marked, written for the window, and ranks the words it writes.
+    dialects = ["dialect-" + code for code in ("auto", "msa", "ma", "dz", "tn", "eg", "lev", "gulf")]
+    menu = client.properties.get("dialect", {})
+    labels = [client.properties.get(key, {}).get("label") for key in menu.get("choices", [])]
+    ok = (menu.get("label"), menu.get("choices"), labels) == (
+        "Mon arabe", dialects, ["Automatique", "Standard", "Marocain", "Algérien", "Tunisien", "Égyptien",
+                                "Levantin", "Golfe"]) and [client.checked(d) for d in dialects] == [True] + [False] * 7
+    failures += [] if ok else [f"the menu Mon arabe: {menu}, {labels}, {[client.checked(d) for d in dialects]}"]
+    passed += bool(ok)
+    for chosen, code, first in (("dialect-eg", "eg", "معاك"), ("dialect-lev", "lev", "معك")):
+        client.switch(chosen, True)
+        marked = client.pump_until(lambda: [client.checked(d) for d in dialects] == [d == chosen for d in dialects])
+        client.clear()
+        client.type(keys_of("ma3ak"))
+        client.wait_for_list()
+        ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
+        with open(ini, encoding="utf-8") as f:
+            saved = f.read()
+        ok = marked and client.candidates[:1] == [first] and f"dialect={code}" in saved
+        failures += [] if ok else [f"{chosen}: marked {marked}, ma3ak gives {client.candidates}; the file {saved!r}"]
+        passed += bool(ok)
+    client.switch("dialect-auto", True)
+    client.clear()
 
     # Suggestions off: no list.
     client.switch("suggestions", False)
