@@ -340,6 +340,16 @@ TEST(InputMethod, AClickOnAListLeftFromAnEarlierKeyTakesTheWordClickedOrNone)
     }
 }
 
+TEST(InputMethod, AHighlightMovedBeforeALetterIsNotTakenBySpaceBeforeTheNewListIsShown)
+{
+    Typist typist;
+    typist.type(keys("salam") + std::vector<Key>{{Down}});
+    ASSERT_EQ(typist.surface.highlighted, 1u);
+    // The highlight was the list's of salam: salamm's starts at the top, unmoved.
+    pressQuickly(typist, keys("m "));
+    EXPECT_EQ(typist.surface.text, u"سالامم ");
+}
+
 TEST(InputMethod, EachStateOfTheWordHasItsListToldEvenWithTheSameWords)
 {
     Typist typist;
