@@ -153,6 +153,7 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
             keys_ += c;
             changeLastLetterOf(word_);
             candidatesFor_.clear();
+            moved_ = false; // the highlight was the list's of the word before this key
             return {Action::Kind::ChangeLastLetter, {}, {}};
         }
         clearWord();
@@ -162,6 +163,7 @@ Composer::Action Composer::typeCharacter(char16_t c, const KeyContext &context)
     if (wordKey && (composing() || startsWord(c))) {
         keys_ += c;
         word_ += typed.text;
+        moved_ = false;
         return {Action::Kind::Compose, typed.text, {}};
     }
 

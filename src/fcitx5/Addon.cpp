@@ -22,12 +22,14 @@
 #include <fcitx/inputmethodengine.h>
 #include <fcitx/inputpanel.h>
 #include <fcitx/instance.h>
+#include <fcitx/menu.h>
 #include <fcitx/statusarea.h>
 #include <fcitx/userinterfacemanager.h>
 
 #include <dlfcn.h>
 #include <syslog.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -222,6 +224,7 @@ class Engine final : public fcitx::InputMethodEngineV2 {
           spaceTakesFirst_(*instance, "qirvan-space-takes-first", "Espace choisit le premier mot")
     {
         instance_->inputContextManager().registerProperty("qirvanState", &factory_);
+        addDialectMenu();
         ta3reeb_.connect<fcitx::SimpleAction::Activated>([this](fcitx::InputContext *ic) {
             const bool on = !shared_.typing.transliterating;
             if (ic != nullptr)
@@ -250,12 +253,16 @@ class Engine final : public fcitx::InputMethodEngineV2 {
         });
 
         // The words take a second to load: the input method types letters meanwhile, and
-        // the lists show once they are there.
+        // the lists show once they are there, word by word until the words around are read
+        // too.
         dispatcher_.attach(&instance_->eventLoop());
         loader_ = std::thread([this] {
-            auto loaded =
-                std::make_shared<DictionaryLexicon::Loaded>(DictionaryLexicon::load(findWordsData(besideTheData())));
+            const WordsDataPaths paths = findWordsData(besideTheData());
+            auto loaded = std::make_shared<DictionaryLexicon::Loaded>(DictionaryLexicon::load(paths));
             dispatcher_.schedule([this, loaded] { wordsArrived(std::move(*loaded)); });
+            auto sentences = std::make_shared<SentenceModel::Loaded>(
+                SentenceModel::load(paths.commonWords.parent_path(), paths.lexiconDir));
+            dispatcher_.schedule([this, sentences] { sentencesArrived(std::move(*sentences)); });
         });
     }
     ~Engine() override
@@ -294,7 +301,8 @@ class Engine final : public fcitx::InputMethodEngineV2 {
         showSwitches();
         fcitx::InputContext &ic = *event.inputContext();
         ic.statusArea().clearGroup(fcitx::StatusGroup::InputMethod);
-        for (fcitx::Action *action : {&ta3reeb_, &suggestions_, &spaceTakesFirst_})
+        for (fcitx::Action *action :
+             std::initializer_list<fcitx::Action *>{&ta3reeb_, &suggestions_, &spaceTakesFirst_, &dialect_})
             ic.statusArea().addAction(fcitx::StatusGroup::InputMethod, action);
         stateOf(ic).input().sharedChanged();
     }
@@ -323,6 +331,8 @@ class Engine final : public fcitx::InputMethodEngineV2 {
         ta3reeb_.show(shared_.typing.transliterating);
         suggestions_.show(shared_.typing.suggestions);
         spaceTakesFirst_.show(shared_.typing.spaceTakesFirst);
+        for (std::size_t i = 0; i < dialectCount; ++i)
+            dialects_[i]->show(Dialect(i) == shared_.dialect);
     }
     void switched(fcitx::InputContext *ic)
     {
@@ -331,15 +341,44 @@ class Engine final : public fcitx::InputMethodEngineV2 {
             return;
         for (fcitx::Action *action : {&ta3reeb_, &suggestions_, &spaceTakesFirst_})
             action->update(ic);
+        for (const auto &choice : dialects_)
+            choice->update(ic);
         stateOf(*ic).input().sharedChanged();
+    }
+    // "Mon arabe": one choice per dialect, the one chosen marked.
+    void addDialectMenu()
+    {
+        dialect_.setShortText("Mon arabe");
+        instance_->userInterfaceManager().registerAction("qirvan-dialect", &dialect_);
+        for (std::size_t i = 0; i < dialectCount; ++i) {
+            const Dialect dialect = Dialect(i);
+            dialects_[i] = std::make_unique<Switch>(*instance_, "qirvan-dialect-" + std::string(dialectCode(dialect)),
+                                                    std::string(dialectLabel(dialect)));
+            dialects_[i]->connect<fcitx::SimpleAction::Activated>([this, dialect](fcitx::InputContext *ic) {
+                logError(shared_.setDialect(dialect));
+                switched(ic);
+            });
+            dialectMenu_.addAction(dialects_[i].get());
+        }
+        dialect_.setMenu(&dialectMenu_);
     }
     void wordsArrived(DictionaryLexicon::Loaded loaded)
     {
         if (!loaded.lexicon) {
-            FCITX_ERROR() << "qirvan: no word suggestions: " << loaded.error;
+            shared_.refuse(im::SharedState::Topic::Words, "Qirvan : pas de suggestions de mots : " + loaded.error);
             return;
         }
         shared_.lexicon = std::shared_ptr<const Lexicon>(std::move(loaded.lexicon));
+        for (ContextState *state : started_)
+            state->input().sharedChanged();
+    }
+    void sentencesArrived(SentenceModel::Loaded loaded)
+    {
+        if (!loaded.model) {
+            shared_.refuse(im::SharedState::Topic::Sentences, im::sentencesRefused(loaded.error));
+            return;
+        }
+        shared_.sentences = std::shared_ptr<const SentenceModel>(std::move(loaded.model));
         for (ContextState *state : started_)
             state->input().sharedChanged();
     }
@@ -350,6 +389,9 @@ class Engine final : public fcitx::InputMethodEngineV2 {
     Switch ta3reeb_;
     Switch suggestions_;
     Switch spaceTakesFirst_;
+    fcitx::Menu dialectMenu_;
+    std::array<std::unique_ptr<Switch>, dialectCount> dialects_;
+    fcitx::SimpleAction dialect_;
     std::unordered_set<ContextState *> started_;
     fcitx::EventDispatcher dispatcher_;
     std::thread loader_;

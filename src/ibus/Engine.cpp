@@ -3,6 +3,7 @@
 
 #include "Utf8.h"
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -99,6 +100,7 @@ class EngineSurface final : public Surface {
         ta3reeb_ = addToggle(ta3reebProperty, "Ta3reeb");
         suggestions_ = addToggle(suggestionsProperty, "Suggestions de mots");
         spaceTakesFirst_ = addToggle(spaceTakesFirstProperty, "Espace choisit le premier mot");
+        addDialectMenu();
         liveEngines.push_back(this);
     }
     ~EngineSurface() override
@@ -231,6 +233,7 @@ class EngineSurface final : public Surface {
         ibus_property_set_state(ta3reeb_, stateOf(sharedState->typing.transliterating));
         ibus_property_set_state(suggestions_, stateOf(sharedState->typing.suggestions));
         ibus_property_set_state(spaceTakesFirst_, stateOf(sharedState->typing.spaceTakesFirst));
+        showDialect(false);
         ibus_engine_register_properties(engine_, properties_);
     }
     void activate(const gchar *name, guint state)
@@ -238,6 +241,16 @@ class EngineSurface final : public Surface {
         const bool on = state == PROP_STATE_CHECKED;
         IBusProperty *property = nullptr;
         const std::string_view which = name;
+        if (which.starts_with(dialectChoicePrefix)) {
+            // A panel tells the choice that lost its mark too: only the one chosen counts.
+            const auto chosen = parseDialect(which.substr(dialectChoicePrefix.size()));
+            if (!on || !chosen)
+                return;
+            sharedState->setDialect(*chosen);
+            showDialect(true);
+            input_.sharedChanged();
+            return;
+        }
         if (which == ta3reebProperty) {
             input_.commitWord();
             sharedState->typing.transliterating = on;
@@ -258,6 +271,34 @@ class EngineSurface final : public Surface {
 
   private:
     static IBusPropState stateOf(bool on) { return on ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED; }
+    void addDialectMenu()
+    {
+        IBusPropList *choices = ibus_prop_list_new();
+        for (std::size_t i = 0; i < dialectCount; ++i) {
+            const std::string key = std::string(dialectChoicePrefix) + std::string(dialectCode(Dialect(i)));
+            const std::string label(dialectLabel(Dialect(i)));
+            dialects_[i] =
+                ibus_property_new(key.c_str(), PROP_TYPE_RADIO, ibus_text_new_from_string(label.c_str()), nullptr,
+                                  ibus_text_new_from_string(label.c_str()), TRUE, TRUE, PROP_STATE_UNCHECKED, nullptr);
+            ibus_prop_list_append(choices, dialects_[i]);
+        }
+        IBusProperty *menu =
+            ibus_property_new(dialectProperty, PROP_TYPE_MENU, ibus_text_new_from_string("Mon arabe"), nullptr,
+                              ibus_text_new_from_string("Mon arabe"), TRUE, TRUE, PROP_STATE_UNCHECKED, choices);
+        ibus_prop_list_append(properties_, menu);
+    }
+    // The dialect chosen is marked; `tell` tells the panel of each choice that changed.
+    void showDialect(bool tell)
+    {
+        for (std::size_t i = 0; i < dialectCount; ++i) {
+            const IBusPropState state = stateOf(Dialect(i) == sharedState->dialect);
+            if (ibus_property_get_state(dialects_[i]) == state)
+                continue;
+            ibus_property_set_state(dialects_[i], state);
+            if (tell)
+                ibus_engine_update_property(engine_, dialects_[i]);
+        }
+    }
     IBusProperty *addToggle(const char *key, const char *label)
     {
         IBusProperty *property =
@@ -273,6 +314,7 @@ class EngineSurface final : public Surface {
     IBusProperty *ta3reeb_ = nullptr;
     IBusProperty *suggestions_ = nullptr;
     IBusProperty *spaceTakesFirst_ = nullptr;
+    std::array<IBusProperty *, dialectCount> dialects_{}; // "Mon arabe"'s choices, in the menu's order
     bool noticeShown_ = false;
     InputMethod input_;
 };
@@ -439,6 +481,13 @@ void endEveryWord()
 void setLexicon(std::shared_ptr<const Lexicon> lexicon)
 {
     sharedState->lexicon = std::move(lexicon);
+    for (EngineSurface *engine : liveEngines)
+        engine->input().sharedChanged();
+}
+
+void setSentences(std::shared_ptr<const SentenceModel> sentences)
+{
+    sharedState->sentences = std::move(sentences);
     for (EngineSurface *engine : liveEngines)
         engine->input().sharedChanged();
 }

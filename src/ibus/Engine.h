@@ -6,6 +6,7 @@
 #include <ibus.h>
 
 #include <memory>
+#include <string_view>
 
 namespace qirvan::ibus {
 
@@ -22,10 +23,15 @@ void setSharedState(SharedState *shared);
 void endEveryWord();
 // The words have been loaded: every engine's list can show.
 void setLexicon(std::shared_ptr<const Lexicon> lexicon);
+// The words' model has been loaded: every engine's list reads the words around.
+void setSentences(std::shared_ptr<const SentenceModel> sentences);
 
 // The names of the panel's switches, for property-activate.
 inline constexpr const char *ta3reebProperty = "ta3reeb";
 inline constexpr const char *suggestionsProperty = "suggestions";
 inline constexpr const char *spaceTakesFirstProperty = "space-takes-first";
+// "Mon arabe": a menu of one choice per dialect, each named dialect-CODE (dialectCode()).
+inline constexpr const char *dialectProperty = "dialect";
+inline constexpr std::string_view dialectChoicePrefix = "dialect-";
 
 } // namespace qirvan::ibus

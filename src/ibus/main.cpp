@@ -36,6 +36,23 @@ gboolean wordsArrived(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+struct LoadedSentences {
+    qirvan::SentenceModel::Loaded loaded;
+    qirvan::im::SharedState *shared;
+};
+
+gboolean sentencesArrived(gpointer data)
+{
+    auto *sentences = static_cast<LoadedSentences *>(data);
+    if (sentences->loaded.model)
+        qirvan::ibus::setSentences(std::shared_ptr<const qirvan::SentenceModel>(std::move(sentences->loaded.model)));
+    else
+        sentences->shared->refuse(qirvan::im::SharedState::Topic::Sentences,
+                                  qirvan::im::sentencesRefused(sentences->loaded.error));
+    delete sentences;
+    return G_SOURCE_REMOVE;
+}
+
 void quit(IBusBus *, gpointer)
 {
     ibus_quit();
@@ -95,11 +112,13 @@ int main(int argc, char **argv)
     }
 
     // The words take a second to load: the engine types letters meanwhile, and the lists
-    // show once they are there.
+    // show once they are there, word by word until the words around are read too.
     std::thread loader([&shared] {
-        auto *words =
-            new LoadedWords{qirvan::DictionaryLexicon::load(qirvan::findWordsData(qirvan::executableDir())), &shared};
-        g_idle_add(wordsArrived, words);
+        const qirvan::WordsDataPaths paths = qirvan::findWordsData(qirvan::executableDir());
+        g_idle_add(wordsArrived, new LoadedWords{qirvan::DictionaryLexicon::load(paths), &shared});
+        g_idle_add(sentencesArrived,
+                   new LoadedSentences{qirvan::SentenceModel::load(paths.commonWords.parent_path(), paths.lexiconDir),
+                                       &shared});
     });
     ibus_main();
     loader.join();

@@ -5,6 +5,7 @@
 #include "KeyboardFile.h"
 #include "LastLetterRule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qirvan::im {
@@ -83,7 +84,74 @@ bool inArabicWord(char16_t c)
 // So many words committed keep the keys that typed them.
 constexpr std::size_t typedWordsKept = 8;
 
+// The letters and digits of a word of the text: Arabic as written, Latin as typed.
+bool inWordOfText(char16_t c)
+{
+    if (inArabicWord(c) || c == 0x0640) // with the tatweel
+        return true;
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return true;
+    // Latin-1's and Latin Extended-A's letters (é, ç, œ), not × and ÷.
+    return (c >= 0x00c0 && c <= 0x017f && c != 0x00d7 && c != 0x00f7);
+}
+
+// What ends a sentence or a line: the words before it say nothing of the next.
+bool endsSentence(char16_t c)
+{
+    switch (c) {
+    case u'.':
+    case u'!':
+    case u'?':
+    case u'\n':
+    case u'\r':
+    case 0x061f: // ؟
+    case 0x06d4: // ۔
+    case 0x2026: // …
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+// So many words before the caret are all the ranking reads.
+constexpr std::size_t wordsBeforeKept = 8;
+
+// The last words of the text, the closest last, back to the sentence's start.
+std::vector<std::u16string> lastWordsOf(std::u16string_view text)
+{
+    std::vector<std::u16string> words;
+    std::size_t end = text.size();
+    while (end > 0 && words.size() < wordsBeforeKept) {
+        const char16_t c = text[end - 1];
+        if (endsSentence(c))
+            break;
+        if (!inWordOfText(c)) {
+            --end;
+            continue;
+        }
+        std::size_t start = end;
+        while (start > 0 && inWordOfText(text[start - 1]))
+            --start;
+        words.emplace_back(text.substr(start, end - start));
+        end = start;
+    }
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+bool holdsSentenceEnd(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), endsSentence);
+}
+
 } // namespace
+
+std::string sentencesRefused(const std::string &error)
+{
+    return "Qirvan : les mots autour ne sont pas lus, les suggestions sont faites mot à mot : " + error;
+}
 
 SharedState::SharedState(std::string preferencesPath, std::string learnedPath)
     : preferencesPath_(preferencesPath), preferences_(std::move(preferencesPath)), learnedPath_(std::move(learnedPath))
@@ -96,6 +164,7 @@ std::optional<std::string> SharedState::refresh()
     preferences_.refresh();
     typing.suggestions = preferences_.value(preferences::wordSuggestions);
     typing.spaceTakesFirst = preferences_.value(preferences::spaceTakesFirstWord);
+    dialect = parseDialect(preferences_.value(preferences::dialect)).value_or(Dialect::Automatic);
 
     const std::string path = preferences_.value(preferences::keyboardEverywhere);
     const FileStamp stamp = path.empty() ? FileStamp{} : stampOf(path);
@@ -126,7 +195,11 @@ std::optional<std::string> SharedState::refresh()
 
 std::optional<std::string> SharedState::setSwitch(const preferences::Switch &which, bool on)
 {
-    auto error = preferences_.setValue(which, on);
+    return saved(preferences_.setValue(which, on));
+}
+
+std::optional<std::string> SharedState::saved(std::optional<std::string> error)
+{
     if (!error) {
         recovered(Topic::Preferences);
         return std::nullopt;
@@ -146,6 +219,12 @@ std::optional<std::string> SharedState::setSpaceTakesFirst(bool on)
 {
     typing.spaceTakesFirst = on;
     return setSwitch(preferences::spaceTakesFirstWord, on);
+}
+
+std::optional<std::string> SharedState::setDialect(Dialect chosen)
+{
+    dialect = chosen;
+    return saved(preferences_.setValue(preferences::dialect, dialectCode(chosen)));
 }
 
 void SharedState::setReporter(Reporter reporter)
@@ -195,8 +274,7 @@ InputMethod::InputMethod(SharedState &shared, Surface &surface)
 {
     // The word goes in first; the pick reaches the disk once the loop is idle.
     composer_->setSavePicksLater(true);
-    if (shared_.lexicon)
-        composer_->setLexicon(shared_.lexicon);
+    takeShared();
 }
 
 InputMethod::~InputMethod()
@@ -221,20 +299,29 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
     // typed so far goes in first, so that the shortcut acts on it.
     if ((modifiers & shortcutModifiers) != 0 || !shared_.typing.transliterating) {
         commitWord();
-        committedBeforeCaret_.reset(); // the application may move the caret or change the text
+        caretMayMove(); // the application may move the caret or change the text
         return false;
     }
     const KeyPress key = keyPressOf(keyval, modifiers, character);
-    // A word's first key: the keyboard file chosen for every program may have changed
-    // while the user types (a stat or two).
-    if (!composer_->composing() && key.named == KeyPress::Named::None)
+    // A word's first key: the keyboard file chosen for every program, or "Mon arabe", may
+    // have changed while the user types (a stat or two); the words before it are read.
+    if (!composer_->composing() && key.named == KeyPress::Named::None) {
         shared_.refresh();
+        takeShared();
+        readWordsBefore();
+    }
     const TypedWord before{composer_->word(), composer_->keys()};
     const Composer::Action action = composer_->press(key);
     if (action.kind == Composer::Action::Kind::PassOn) {
         // A key that types nothing (an arrow, Home) moves the caret: the word stays as typed.
         commitWord();
-        committedBeforeCaret_.reset();
+        if (key.named != KeyPress::Named::None) {
+            caretMayMove();
+            return false;
+        }
+        committedBeforeCaret_.reset(); // a space or a sign, which the application types
+        if (endsSentence(key.character))
+            composer_->setWordsBefore({});
         return false;
     }
     if (action.kind == Composer::Action::Kind::ChangeLastLetter && !composer_->composing()) {
@@ -252,7 +339,7 @@ bool InputMethod::processKey(std::uint32_t keyval, std::uint32_t modifiers, char
     // A key that ended the word and is not the list's (Tab with no list, an arrow) goes
     // on to the application after the word.
     if (action.passKeyOn)
-        committedBeforeCaret_.reset();
+        caretMayMove();
     return !action.passKeyOn;
 }
 
@@ -286,6 +373,8 @@ void InputMethod::commit(const std::u16string &text)
     if (text.empty())
         return;
     surface_.commit(text);
+    if (holdsSentenceEnd(text))
+        composer_->setWordsBefore({}); // the next word starts a sentence
     const char16_t last = text.back();
     if (last >= 0xd800 && last <= 0xdfff)
         committedBeforeCaret_.reset(); // no relative lies beyond the Basic Multilingual Plane
@@ -314,15 +403,26 @@ bool InputMethod::changeCommittedLetter()
 
 void InputMethod::pickCandidate(std::size_t index)
 {
-    if (index >= composer_->candidates().size())
+    // The click is on the list on screen, which may still be an earlier state's of the word
+    // (the search waits for the loop): it takes the word clicked when the word as typed now
+    // lists it too, and else only brings the list up to date. Never another word than the
+    // one clicked, never a word learned for keys that do not give it.
+    if (!composer_->composing() || index >= shownCandidates_.size())
+        return;
+    const std::u16string clicked = shownCandidates_[index];
+    lookUpListIfDue();
+    const auto &candidates = composer_->candidates();
+    const auto at = std::find(candidates.begin(), candidates.end(), clicked);
+    if (at == candidates.end())
         return;
     const TypedWord before{composer_->word(), composer_->keys()};
-    apply(composer_->pick(index), before);
+    apply(composer_->pick(std::size_t(at - candidates.begin())), before);
     show();
 }
 
 void InputMethod::pageCandidates(bool down, std::size_t pageSize)
 {
+    lookUpListIfDue(); // the pages of the list for the word as typed now
     const std::size_t count = composer_->candidates().size();
     if (count == 0 || pageSize == 0)
         return;
@@ -374,6 +474,8 @@ bool InputMethod::reopenWordBeforeCaret()
             keys = it->keys;
             break;
         }
+    // The words before it rank its list, as they do a word being typed.
+    composer_->setWordsBefore(lastWordsOf(std::u16string_view(*text).substr(0, start)));
     if (!composer_->reopen(word, keys))
         return false;
     // Its letters are all of the Basic Multilingual Plane: as many characters as units.
@@ -409,16 +511,48 @@ void InputMethod::wordTakenByApplication()
 {
     composer_->endWord();
     shownPreedit_.clear();
-    committedBeforeCaret_.reset();
+    caretMayMove(); // and the focus may go to another field
     show();
 }
 
 void InputMethod::sharedChanged()
 {
-    if (shared_.lexicon && !composer_->hasLexicon())
-        composer_->setLexicon(shared_.lexicon);
+    takeShared();
     lookUpAgain_ = true;
     show();
+}
+
+void InputMethod::takeShared()
+{
+    if (shared_.lexicon && !composer_->hasLexicon())
+        composer_->setLexicon(shared_.lexicon);
+    if (shared_.sentences != sentences_) {
+        sentences_ = shared_.sentences;
+        composer_->setSentenceModel(sentences_);
+    }
+    if (shared_.dialect != dialect_) {
+        dialect_ = shared_.dialect;
+        composer_->setDialect(dialect_);
+    }
+}
+
+void InputMethod::readWordsBefore()
+{
+    if (!surroundingText_)
+        return; // the words this context committed, as the composer remembers them
+    const std::optional<std::u16string> text = surface_.textBeforeCaret();
+    // An application asked for its text only now answers later: until then the words
+    // this context committed are the ones before the caret.
+    if (!text || (committedBeforeCaret_ && (text->empty() || text->back() != *committedBeforeCaret_)))
+        return;
+    composer_->setWordsBefore(lastWordsOf(*text));
+}
+
+void InputMethod::caretMayMove()
+{
+    committedBeforeCaret_.reset();
+    // Where the application tells its text, the words are read again at the next word.
+    composer_->setWordsBefore({});
 }
 
 void InputMethod::later(void (InputMethod::*work)())
@@ -457,6 +591,12 @@ void InputMethod::show()
     showList();
 }
 
+void InputMethod::lookUpListIfDue()
+{
+    if (composer_->composing() && (lookUpAgain_ || composer_->keys() != lookedUpFor_))
+        lookUpList();
+}
+
 void InputMethod::lookUpList()
 {
     listDue_ = false;
@@ -471,9 +611,14 @@ void InputMethod::lookUpList()
 void InputMethod::showList()
 {
     const auto &candidates = composer_->candidates();
-    if (candidates != shownCandidates_ || (!candidates.empty() && composer_->highlighted() != shownHighlight_)) {
+    // Each new state of the word gets its list told, even with the same words: the list
+    // on screen then always comes after the preedit it belongs to.
+    const bool forAnotherWord = !candidates.empty() && shownListFor_ != composer_->keys();
+    if (candidates != shownCandidates_ || forAnotherWord ||
+        (!candidates.empty() && composer_->highlighted() != shownHighlight_)) {
         shownCandidates_ = candidates;
         shownHighlight_ = composer_->highlighted();
+        shownListFor_ = candidates.empty() ? std::u16string() : composer_->keys();
         surface_.showCandidates(candidates, shownHighlight_);
     }
 }

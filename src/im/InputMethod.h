@@ -3,6 +3,7 @@
 
 #include "Composer.h"
 #include "PreferencesFile.h"
+#include "SentenceModel.h"
 #include "SharedFile.h"
 
 #include <cstdint>
@@ -53,8 +54,9 @@ class Surface {
 };
 
 // What every input context of the process shares: the key table and the switches, the
-// preferences file, the words once loaded. Ta3reeb is per process and on at start; the
-// other switches and the keyboard file come from the preferences shared with the window.
+// preferences file, the words and the words' model once loaded. Ta3reeb is per process and
+// on at start; the other switches, "Mon arabe" and the keyboard file come from the
+// preferences shared with the window.
 class SharedState {
   public:
     // `preferencesPath` and `learnedPath`: "" keeps them for this run only.
@@ -63,6 +65,11 @@ class SharedState {
     TypingState typing;
     const std::string &learnedPath() const { return learnedPath_; }
     std::shared_ptr<const Lexicon> lexicon;
+    // Which words go together, which dialect writes them, which Latin words are English or
+    // French: null until loaded (or when it could not be), and the lists are word by word.
+    std::shared_ptr<const SentenceModel> sentences;
+    // "Mon arabe".
+    Dialect dialect = Dialect::Automatic;
 
     // Reads the preferences again when they changed (a stat when they did not), then the
     // keyboard file they name, when it or its name changed. Returns the refusal, which is
@@ -71,13 +78,14 @@ class SharedState {
     // Turns a shared switch on or off, for this process and in the file.
     std::optional<std::string> setSuggestions(bool on);
     std::optional<std::string> setSpaceTakesFirst(bool on);
+    std::optional<std::string> setDialect(Dialect chosen);
 
     // Where refusals are said: each front end shows them to the user and writes them to
     // the system log. The refusals met before it is set (the first keyboard file) are said
     // when it is. A refusal is said once: again only after its file worked in between.
     using Reporter = std::function<void(const std::string &message)>;
     void setReporter(Reporter reporter);
-    enum class Topic : std::uint8_t { KeyboardFile, Preferences, LearnedWords, Words };
+    enum class Topic : std::uint8_t { KeyboardFile, Preferences, LearnedWords, Words, Sentences };
     void refuse(Topic topic, std::string message);
     void recovered(Topic topic);
 
@@ -87,6 +95,7 @@ class SharedState {
 
   private:
     std::optional<std::string> setSwitch(const preferences::Switch &which, bool on);
+    std::optional<std::string> saved(std::optional<std::string> error);
 
     std::string preferencesPath_;
     PreferencesFile preferences_;
@@ -95,9 +104,12 @@ class SharedState {
     FileStamp keyboardStamp_;
     Reporter reporter_;
     std::vector<std::string> unsaid_;
-    std::optional<std::string> said_[4]; // by topic: the last refusal said
+    std::optional<std::string> said_[5]; // by topic: the last refusal said
     std::vector<std::unique_ptr<Composer>> unsavedPicks_;
 };
+
+// What is said when the words' model could not be read: the lists are then word by word.
+std::string sentencesRefused(const std::string &error);
 
 // One input context's typing, on the shared engine: turns key events into the composer's
 // keys and its actions into commits, the preedit and the list.
@@ -149,13 +161,25 @@ class InputMethod {
     void show();
     void showList();
     void lookUpList();
+    // The lexicon, the words' model and "Mon arabe", as the shared state has them now.
+    void takeShared();
+    // The words before the caret, from the application's text where it tells it.
+    void readWordsBefore();
+    // A key the application has, or the focus leaving: what lies before the caret is no
+    // longer known.
+    void caretMayMove();
+    // Looks the list up now, when the one shown is not yet for the word as it is (a click
+    // or a page arrow came before the loop was idle).
+    void lookUpListIfDue();
     // Runs `work` on this input method later, unless it is gone by then.
     void later(void (InputMethod::*work)());
 
     SharedState &shared_;
     Surface &surface_;
     std::unique_ptr<Composer> composer_;
-    std::shared_ptr<InputMethod *> self_; // the deferred calls' way back, gone with this
+    std::shared_ptr<InputMethod *> self_;            // the deferred calls' way back, gone with this
+    std::shared_ptr<const SentenceModel> sentences_; // given to the composer
+    Dialect dialect_ = Dialect::Automatic;
     bool surroundingText_ = false;
     // The last character this context committed, while the caret is known to follow it:
     // the apostrophe's letter when the application has not told its text yet.
@@ -170,6 +194,7 @@ class InputMethod {
     bool lookUpAgain_ = false;
     std::u16string shownPreedit_;
     std::vector<std::u16string> shownCandidates_;
+    std::u16string shownListFor_; // the keys the list shown was looked up for
     std::size_t shownHighlight_ = 0;
 };
 

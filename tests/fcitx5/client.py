@@ -5,6 +5,10 @@
 # (and tells it back as the surrounding text), the preedit and the list, which it draws
 # itself (the client-side panel), as a Wayland or KDE application does. With bench, times
 # the keys instead (nolist: with the word list switched off).
+# The commit and the preedit come before a key's answer; the panel with its list comes
+# after it, once Fcitx5's loop gets to it, and until then the panel of an earlier key stays:
+# a panel is the word's once it came after the preedit shown now (wait_for_panel,
+# wait_for_list).
 # Usage: client.py | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 import os
 import statistics
@@ -55,6 +59,7 @@ class Client:
         self.highlighted = -1
         self.layout = 0
         self.forwarded = []
+        self.listed_for = None  # the preedit shown when the last panel came
         # When the last commit, preedit and list came, and how many lists, for the timings.
         self.committed_at = self.preedit_at = self.listed_at = 0.0
         self.lists = 0
@@ -84,6 +89,7 @@ class Client:
             self.candidates = [word for _label, word in candidates]
             self.highlighted = index
             self.layout = layout
+            self.listed_for = self.preedit
             if candidates:
                 self.lists += 1
                 self.listed_at = now
@@ -131,6 +137,14 @@ class Client:
     def type(self, keys):
         return [self.key(k) for k in keys]
 
+    def wait_for_panel(self, seconds=10):
+        """Waits for the panel of the word in the preedit now (False: none by the deadline)."""
+        return wait_for(lambda: self.listed_for == self.preedit, seconds)
+
+    def wait_for_list(self, seconds=10):
+        """Waits for the list of the word as typed (False: none came by the deadline)."""
+        return wait_for(lambda: self.listed_for == self.preedit and self.candidates, seconds)
+
     def clear(self):
         self.key("Escape")
         self.key("Escape")
@@ -139,16 +153,21 @@ class Client:
         pump(0.02)
 
     def wait_for_words(self):
-        """The words load in the background: types a word until its list shows."""
+        """The words load in the background: types a word until its list shows, then an
+        English word until it is kept in its list (the words' model, which comes last)."""
         deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            self.clear()
-            self.type(list("salam"))
-            if self.candidates:
+        for word, shown, what in (("salam", lambda: True, "the word list never showed"),
+                                  ("meeting", lambda: "meeting" in self.candidates, "meeting never stayed Latin")):
+            while True:
                 self.clear()
-                return
-            pump(0.2)
-        sys.exit("FAIL: the word list never showed")
+                self.type(list(word))
+                listed = self.wait_for_list(0.2) and shown()
+                self.clear()
+                if listed:
+                    break
+                if time.monotonic() >= deadline:
+                    sys.exit(f"FAIL: {what}")
+                pump(0.2)
 
 
 def keys_of(text):
@@ -190,6 +209,10 @@ class Results:
 def run_case(client, name, keys, text, preedit, listed):
     client.clear()
     client.type(keys)
+    if listed:
+        client.wait_for_list()
+    else:
+        client.wait_for_panel()
     errors = []
     if text is not None and client.text != text:
         errors.append(f"committed {client.text!r}, expected {text!r}")
@@ -220,13 +243,17 @@ def cases():
     # takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
+    client.wait_for_list()
     words = list(client.candidates)
     shape = (client.layout, set(client.labels), client.highlighted)
     client.key("Down")
+    wait_for(lambda: client.highlighted == 1, 10)
     after_down = client.highlighted
     client.key("Up")
+    wait_for(lambda: client.highlighted == 0, 10)
     after_up = client.highlighted
     client.key("shift+ISO_Left_Tab")
+    wait_for(lambda: client.highlighted > 0, 10)
     after_back_tab = client.highlighted
     client.key("Tab")
     r.check(shape == (VERTICAL, {""}, 0), f"the list's layout, labels and highlight: {shape}")
@@ -237,6 +264,7 @@ def cases():
     # A click on the list takes that word.
     client.clear()
     client.type(keys_of("salam"))
+    client.wait_for_list()
     words = list(client.candidates)
     client.ic("SelectCandidate", GLib.Variant("(i)", (2,)))
     pump(0.05)
@@ -275,6 +303,35 @@ def cases():
     r.check(states == {"qirvan-ta3reeb": True, "qirvan-suggestions": True, "qirvan-space-takes-first": False},
             f"the switches at start: {states}")
 
+    # "Mon arabe": a menu of the dialects, Automatique marked at first (KDE's panel shows
+    # the mark as the icon); the one chosen is marked, written for the window, and ranks the
+    # words it writes.
+    dialects = ["qirvan-dialect-" + code for code in ("auto", "msa", "ma", "dz", "tn", "eg", "lev", "gulf")]
+    menu = panel.open_menu("qirvan-dialect")
+    r.check((panel.properties.get("qirvan-dialect", {}).get("label"), list(menu), list(menu.values())) == (
+        "Mon arabe", dialects, list(zip(["Automatique", "Standard", "Marocain", "Algérien", "Tunisien", "Égyptien",
+                                         "Levantin", "Golfe"], [True] + [False] * 7))),
+            f"the menu Mon arabe: {menu}")
+    for chosen, code, first in (("qirvan-dialect-eg", "eg", "معاك"), ("qirvan-dialect-lev", "lev", "معك")):
+        menu = panel.choose("qirvan-dialect", chosen)
+        marked = [menu[d][1] for d in dialects] == [d == chosen for d in dialects]
+        client.clear()
+        client.type(keys_of("ma3ak"))
+        client.wait_for_list()
+        with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini"), encoding="utf-8") as f:
+            saved = f.read()
+        r.check(marked and client.candidates[:1] == [first] and f"dialect={code}" in saved,
+                f"{chosen}: marked {marked}, ma3ak gives {client.candidates}; the file {saved!r}")
+    panel.choose("qirvan-dialect", "qirvan-dialect-auto")
+
+    # An English word stays in Latin letters: Tab takes it, and so does Space with the switch on.
+    for end, switched, then in (("Tab", False, ""), ("space", True, " ")):
+        panel.set("qirvan-space-takes-first", switched)
+        client.clear()
+        client.type(keys_of("meeting") + [end])
+        r.check(client.text == "meeting" + then, f"meeting, {end}: committed {client.text!r}")
+    panel.set("qirvan-space-takes-first", False)
+
     # Space takes the highlighted word when "Espace choisit le premier mot" is on.
     panel.set("qirvan-space-takes-first", True)
     client.clear()
@@ -286,6 +343,7 @@ def cases():
     panel.set("qirvan-suggestions", False)
     client.clear()
     client.type(keys_of("sabah"))
+    client.wait_for_panel()
     ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
     with open(ini, encoding="utf-8") as f:
         saved = f.read()
@@ -352,10 +410,12 @@ def cases():
     # Two input contexts share the picks through the learned-words file.
     one = Client()
     one.type(keys_of("marhaba"))
+    one.wait_for_list()
     words = list(one.candidates)
     one.type(["Down", "Tab"])
     other = Client()
     other.type(keys_of("marhaba"))
+    other.wait_for_list()
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     r.check(len(words) >= 2 and one.text == words[1] and other.candidates[:1] == [words[1]]
             and os.path.exists(learned),
@@ -455,7 +515,7 @@ def bench(count, suggestions=True):
         if suggestions:
             client.clear()
             client.type(keys_of(word))
-            if wait_for(lambda: client.candidates, 1):
+            if client.wait_for_list(1):
                 k = len(client.text)
                 start, _reply, _listed = timed_press(client, "Tab", lambda: len(client.text) > k)
                 tabs.append((client.committed_at - start) * 1000)
@@ -481,6 +541,7 @@ def candidates(keys):
     client = Client()
     client.wait_for_words()
     client.type(keys_of(keys))
+    client.wait_for_list()
     print("\t".join(client.candidates))
     return 0
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Stands in for KDE's input method panel on the session bus (the kimpanel protocol): Fcitx5
 # tells it the switches of the focused input context's menu, and a click on one is a
-# TriggerProperty signal back.
+# TriggerProperty signal back; a click on an item with a menu has Fcitx5 tell its items
+# (ExecMenu), and a click on one of those is a TriggerProperty too.
 # Usage: panel.py NAME on|off   (flips the switch of the focused input when it is not so)
 import sys
 import time
@@ -18,6 +19,7 @@ class Panel:
         self.bus = bus
         self.pump = pump
         self.properties = {}  # name -> the property's fields
+        self.menu = {}  # the menu opened last: each item's name -> its fields, in order
         bus.signal_subscribe(None, "org.kde.kimpanel.inputmethod", None, "/kimpanel", None,
                              Gio.DBusSignalFlags.NONE, self._signal)
         owned = []
@@ -33,12 +35,20 @@ class Panel:
                 self._property(p)
         elif name == "UpdateProperty":
             self._property(params.unpack()[0])
+        elif name == "ExecMenu":
+            self.menu = dict(self._fields(p) for p in params.unpack()[0])
 
     def _property(self, text):
+        name, fields = self._fields(text)
+        if name is not None:
+            self.properties[name] = fields
+
+    @staticmethod
+    def _fields(text):
         # key:label:icon:tip:hints; a switch that is on shows a check mark as its icon
         key, label, icon = (text.split(":") + [""] * 3)[:3]
-        if key.startswith(PREFIX):
-            self.properties[key[len(PREFIX):]] = {"label": label, "icon": icon}
+        name = key[len(PREFIX):] if key.startswith(PREFIX) else None
+        return name, {"label": label, "icon": icon}
 
     def _until(self, ready, what, seconds=10):
         deadline = time.monotonic() + seconds
@@ -54,10 +64,35 @@ class Panel:
     def set(self, name, on):
         """Clicks the switch when it is not already so; returns its label."""
         if self.checked(name) != on:
-            self.bus.emit_signal(None, "/org/kde/impanel", "org.kde.impanel", "TriggerProperty",
-                                 GLib.Variant("(s)", (PREFIX + name,)))
+            self._trigger(name)
             self._until(lambda: self.checked(name) == on, f"the switch {name} {'on' if on else 'off'}")
         return self.properties[name]["label"]
+
+    def open_menu(self, name):
+        """Clicks an item that holds a menu; returns its items: name -> label and whether
+        it is marked."""
+        self.menu = {}
+        self._trigger(name)
+        self._until(lambda: self.menu, f"the menu of {name}")
+        return {item: (f["label"], f["icon"] == CHECKED) for item, f in self.menu.items()}
+
+    def choose(self, menu, item):
+        """Opens the menu and clicks one of its items; returns the menu once it shows the
+        item marked."""
+        self.open_menu(menu)
+        self._trigger(item)
+        shown = {}
+
+        def marked():
+            nonlocal shown
+            shown = self.open_menu(menu)
+            return shown.get(item, ("", False))[1]
+        self._until(marked, f"{item} marked")
+        return shown
+
+    def _trigger(self, name):
+        self.bus.emit_signal(None, "/org/kde/impanel", "org.kde.impanel", "TriggerProperty",
+                             GLib.Variant("(s)", (PREFIX + name,)))
 
     def close(self):
         Gio.bus_unown_name(self.owner)

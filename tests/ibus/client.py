@@ -6,9 +6,11 @@
 # Every call it makes runs through the daemon to the engine in order, and a key event waits
 # for the engine's answer, which comes after everything the engine sent before it: so
 # after a key, what the engine did is here (settle() makes such a round trip on purpose).
-# The list is the exception: the engine looks it up once its loop is idle, after the answer.
-# It, and what arrives by another way, is waited for up to a deadline (pump_until, arrives);
-# what must not come is watched for a moment (still).
+# The list is the exception: the engine looks it up once its loop is idle, after the answer,
+# and until then the list of an earlier key stays shown. The engine tells each state of the
+# word its list after its preedit: a list shown is the word's once it came after the preedit
+# shown now (wait_for_list). It, and what arrives by another way, is waited for up to a
+# deadline (pump_until, arrives); what must not come is watched for a moment (still).
 # Usage: client.py cases | client.py bench [KEYS [nolist]] | client.py candidates LATIN
 #        client.py words: waits until the engine's words are loaded, then leaves, printing
 #                         the input context that has the focus once it has gone
@@ -51,6 +53,7 @@ class Client:
         self.candidates = []
         self.highlighted = 0
         self.list_visible = False
+        self.listed_for = None  # the preedit shown when the list came
         self.lists = 0  # lists shown, and when the last one came
         self.listed_at = 0.0
         self.events = 0  # signals received, for the timings
@@ -64,7 +67,9 @@ class Client:
         c.connect("update-auxiliary-text", self._aux)
         c.connect("hide-auxiliary-text", lambda *_: setattr(self, "aux", ""))
         self.menus = 0  # the engine registers its menu each time it gets the focus
-        c.connect("register-properties", lambda *_: setattr(self, "menus", self.menus + 1))
+        self.properties = {}  # key -> the menu item's label, state and the keys of its choices
+        c.connect("register-properties", self._register)
+        c.connect("update-property", lambda _c, p: self._property(p))
         self.context.focus_in()
         # The daemon's engine is one for every input: the focus brings the engine chosen last,
         # in its own time. Choosing it again on this input (set_engine) would make a second
@@ -99,6 +104,33 @@ class Client:
             first = attrs.get(0) if attrs is not None else None
             self.preedit_underlined.append(first is not None and first.get_attr_type() == IBus.AttrType.UNDERLINE)
 
+    def _register(self, _c, properties):
+        self.menus += 1
+        self.properties = {}
+        self._properties(properties)
+
+    def _properties(self, properties):
+        i = 0
+        while (p := properties.get(i)) is not None:
+            self._property(p)
+            i += 1
+
+    def _property(self, p):
+        subs = p.get_sub_props()
+        choices = []
+        if subs is not None:
+            i = 0
+            while (sub := subs.get(i)) is not None:
+                choices.append(sub.get_key())
+                self._property(sub)
+                i += 1
+        known = self.properties.get(p.get_key(), {})
+        self.properties[p.get_key()] = {"label": p.get_label().get_text(), "state": p.get_state(),
+                                        "choices": choices or known.get("choices", [])}
+
+    def checked(self, key):
+        return self.properties.get(key, {}).get("state") == IBus.PropState.CHECKED
+
     def _aux(self, _c, text, visible):
         self.aux = text.get_text() if visible else ""
 
@@ -109,6 +141,7 @@ class Client:
         self.candidates = [table.get_candidate(i).get_text() for i in range(n)]
         self.highlighted = table.get_cursor_pos()
         self.list_visible = bool(visible) and n > 0
+        self.listed_for = self.preedit
         self.events += 1
 
     def _hide_table(self, _c):
@@ -155,6 +188,14 @@ class Client:
             time.sleep(0.002)
         return True
 
+    def list_for_word(self):
+        """A list is shown, and it is the one of the word in the preedit now."""
+        return self.list_visible and self.listed_for == self.preedit
+
+    def wait_for_list(self, seconds=10):
+        """Waits for the list of the word as typed (False: none came by the deadline)."""
+        return self.pump_until(self.list_for_word, seconds)
+
     def arrives(self, condition, stays=0.2):
         """The condition comes to hold within 10 s, and holds on for a moment after."""
         return self.pump_until(condition) and self.still(condition, stays)
@@ -188,6 +229,24 @@ class Client:
     def type(self, keys):
         return [self.key(k) for k in keys]
 
+    def type_quickly(self, keys):
+        """Sends the presses and releases without waiting for each answer, as a fast typist's
+        come; returns once every one is answered."""
+        answers = []
+
+        def answered(context, result, _data):
+            context.process_key_event_async_finish(result)
+            answers.append(True)
+
+        for name in keys:
+            keyval = IBus.keyval_from_name(name)
+            for state in (0, IBus.ModifierType.RELEASE_MASK):
+                self.context.process_key_event_async(keyval, 0, state, -1, None, answered, None)
+        # Back as soon as the last answer is: what comes after it is not handled yet.
+        context = GLib.MainContext.default()
+        while len(answers) < 2 * len(keys):
+            context.iteration(True)
+
     def clear(self):
         self.key("Escape")
         self.key("Escape")
@@ -203,18 +262,20 @@ class Client:
         self.settle()
 
     def wait_for_words(self):
-        """The words load in the background: types a word until its list shows."""
+        """The words load in the background: types a word until its list shows, then an
+        English word until it is kept in its list (the words' model, which comes last)."""
         deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            self.type(list("salam"))
-            # The list is looked up once the engine's loop is idle, after the key's answer.
-            shown = self.pump_until(lambda: self.list_visible, 0.5)
-            self.key("Escape")
-            self.key("Escape")
-            self.clear()
-            if shown:
-                return
-        sys.exit("FAIL: the word list never showed")
+        for word, shown, what in (("salam", lambda: True, "the word list never showed"),
+                                  ("meeting", lambda: "meeting" in self.candidates, "meeting never stayed Latin")):
+            while True:
+                self.type(list(word))
+                # The list is looked up once the engine's loop is idle, after the key's answer.
+                listed = self.wait_for_list(0.5) and shown()
+                self.clear()
+                if listed:
+                    break
+                if time.monotonic() >= deadline:
+                    sys.exit(f"FAIL: {what}")
 
 
 NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
@@ -272,7 +333,7 @@ def check(client, name, keys, text, preedit, listed):
     # The list comes after the key's answer, once the engine is idle: waited for where it
     # must show, watched for a moment where it must not.
     if listed:
-        client.pump_until(lambda: client.list_visible)
+        client.wait_for_list()
     elif listed is False:
         client.still(lambda: not client.list_visible, 0.1)
     errors = []
@@ -309,7 +370,7 @@ def cases():
     # Shift+Tab, Down and Up move the highlight; Tab takes the highlighted word.
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     words = list(client.candidates)
     client.key("Down")
     after_down = client.highlighted
@@ -327,7 +388,7 @@ def cases():
     for end, then in (("space", " "), ("question", "\u061F")):
         client.clear()
         client.type(keys_of("salam"))
-        client.pump_until(lambda: client.list_visible)
+        client.wait_for_list()
         words = list(client.candidates)
         client.key("Down")
         client.key(end)
@@ -345,7 +406,7 @@ def cases():
         failures.append("the daemon never told the panel of the focused input")
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     words = list(client.candidates)
     panel.candidate_clicked(2, 1, 0)
     ok = client.arrives(lambda: len(words) >= 3 and client.text == words[2] and client.preedit == "")
@@ -355,7 +416,7 @@ def cases():
     # The list's page arrows: one page, so to its last word and back to its first.
     client.clear()
     client.type(keys_of("salam"))
-    client.pump_until(lambda: client.list_visible)
+    client.wait_for_list()
     last = len(client.candidates) - 1
     panel.page_down()
     after_down = client.pump_until(lambda: client.highlighted == last)
@@ -390,6 +451,41 @@ def cases():
     failures += [] if ok else [f"Space with the switch on committed {client.text!r}"]
     passed += bool(ok)
     client.switch("space-takes-first", False)
+
+    # An English word stays in Latin letters: Tab takes it, and so does Space with the switch on.
+    for end, switched, then in (("Tab", False, ""), ("space", True, " ")):
+        client.switch("space-takes-first", switched)
+        client.clear()
+        client.type(keys_of("meeting") + [end])
+        ok = client.text == "meeting" + then
+        failures += [] if ok else [f"meeting, {end}: committed {client.text!r}"]
+        passed += bool(ok)
+    client.switch("space-takes-first", False)
+
+    # "Mon arabe": a menu of the dialects, Automatique marked at first; the one chosen is
+    # marked, written for the window, and ranks the words it writes.
+    dialects = ["dialect-" + code for code in ("auto", "msa", "ma", "dz", "tn", "eg", "lev", "gulf")]
+    menu = client.properties.get("dialect", {})
+    labels = [client.properties.get(key, {}).get("label") for key in menu.get("choices", [])]
+    ok = (menu.get("label"), menu.get("choices"), labels) == (
+        "Mon arabe", dialects, ["Automatique", "Standard", "Marocain", "Algérien", "Tunisien", "Égyptien",
+                                "Levantin", "Golfe"]) and [client.checked(d) for d in dialects] == [True] + [False] * 7
+    failures += [] if ok else [f"the menu Mon arabe: {menu}, {labels}, {[client.checked(d) for d in dialects]}"]
+    passed += bool(ok)
+    for chosen, code, first in (("dialect-eg", "eg", "معاك"), ("dialect-lev", "lev", "معك")):
+        client.switch(chosen, True)
+        marked = client.pump_until(lambda: [client.checked(d) for d in dialects] == [d == chosen for d in dialects])
+        client.clear()
+        client.type(keys_of("ma3ak"))
+        client.wait_for_list()
+        ini = os.path.join(os.environ["XDG_CONFIG_HOME"], "qirvan", "qirvan.ini")
+        with open(ini, encoding="utf-8") as f:
+            saved = f.read()
+        ok = marked and client.candidates[:1] == [first] and f"dialect={code}" in saved
+        failures += [] if ok else [f"{chosen}: marked {marked}, ma3ak gives {client.candidates}; the file {saved!r}"]
+        passed += bool(ok)
+    client.switch("dialect-auto", True)
+    client.clear()
 
     # Suggestions off: no list.
     client.switch("suggestions", False)
@@ -436,7 +532,7 @@ def cases():
         client._tell_surrounding()
         client.settle()
         taken = client.key("alt+Down")
-        listed = client.pump_until(lambda: client.list_visible)
+        listed = client.wait_for_list()
         opened = (taken, client.text, client.preedit, listed)
         picked = client.candidates[client.highlighted] if client.candidates else None
         client.key(last)
@@ -546,15 +642,30 @@ def cases():
     if not client.pump_until(client.engine_is_qirvan):
         failures.append("the qirvan engine did not come back")
 
+    # Keys typed quickly: the list of an earlier key stays shown until the word's own comes.
+    client.clear()
+    client.type(keys_of("marhaba"))
+    client.wait_for_list()
+    slowly = list(client.candidates)
+    client.clear()
+    client.type(keys_of("marha"))
+    client.wait_for_list()
+    earlier = list(client.candidates)
+    client.type_quickly(keys_of("ba"))
+    ok = client.wait_for_list() and client.candidates == slowly and slowly != earlier
+    failures += [] if ok else [f"typed quickly: {client.candidates} for {client.preedit!r}, slowly {slowly}"]
+    passed += bool(ok)
+    client.clear()
+
     # Two engines (two input contexts) share the picks through the learned-words file.
     first = Client()
     first.type(keys_of("marhaba"))
-    first.pump_until(lambda: first.list_visible)
+    first.wait_for_list()
     words = list(first.candidates)
     first.type(["Down", "Tab"])
     second = Client()
     second.type(keys_of("marhaba"))
-    second.pump_until(lambda: second.list_visible)
+    second.wait_for_list()
     learned = os.path.join(os.environ["XDG_DATA_HOME"], "qirvan.com", "learned-words.txt")
     ok = len(words) >= 2 and first.text == words[1] and second.candidates[:1] == [words[1]] and os.path.exists(learned)
     failures += [] if ok else [f"a pick in one engine ({first.text!r} of {words}) gives {second.candidates} in another"]
@@ -661,7 +772,7 @@ def bench(count, suggestions=True):
         if suggestions:
             client.clear()
             client.type(keys_of(word))
-            if client.pump_until(lambda: client.list_visible, 1):
+            if client.wait_for_list(1):
                 committed = len(client.text)
                 tabs.append(timed_key(client, "Tab", lambda c, _b, k=committed: len(c.text) > k))
         else:
@@ -686,6 +797,7 @@ def candidates(keys):
     client = Client()
     client.wait_for_words()
     client.type(keys_of(keys))
+    client.wait_for_list()
     print("\t".join(client.candidates))
     return 0
 

@@ -3,6 +3,7 @@
 // leaves to the application, with no framework and no dictionary.
 #include "InputMethod.h"
 #include "RecordingSurface.h"
+#include "SentenceModel.h"
 #include "TableLexicon.h"
 #include "TempFolder.h"
 
@@ -301,6 +302,71 @@ TEST(InputMethod, TheKeyIsAnsweredAndTheWordShownBeforeTheListIsSearched)
     EXPECT_TRUE(typist.surface.candidates.empty());
 }
 
+// Keys answered one after another, before the loop gets to the list.
+void pressQuickly(Typist &typist, const std::vector<Key> &pressed)
+{
+    for (const Key &key : pressed)
+        typist.input->processKey(key.keysym, key.modifiers, key.keysym < 0x7f ? char32_t(key.keysym) : 0);
+}
+
+TEST(InputMethod, AClickOnAListLeftFromAnEarlierKeyTakesTheWordClickedOrNone)
+{
+    struct Case {
+        const char *name;
+        const char *typed;        // its list shown
+        std::vector<Key> quickly; // then pressed before the loop looked the list up again
+        std::size_t clicked;      // on the list still shown
+        std::u16string committed; // "": none, the list is brought up to date instead
+        std::vector<std::u16string> listAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the word as typed now lists it too", "salam", keys("a"), 1, u"سالم", {}},
+        {"at another place of its list", "salam", keys("a") + std::vector<Key>{{Down}}, 0, u"سلام", {}},
+        {"the word as typed now does not list it", "sala", keys("m"), 0, u"", {u"سلام", u"سالم"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Typist typist;
+        typist.shared.lexicon = std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+            {u"سلا", 1}, {u"سلام", 2}, {u"سلامة", 3}, {u"سالا", 5}, {u"سالم", 40}});
+        typist.input = std::make_unique<InputMethod>(typist.shared, typist.surface);
+        typist.type(keys(c.typed));
+        ASSERT_GT(typist.surface.candidates.size(), c.clicked);
+        pressQuickly(typist, c.quickly);
+        typist.input->pickCandidate(c.clicked);
+        EXPECT_EQ(typist.surface.text, c.committed);
+        EXPECT_EQ(typist.surface.preedit.empty(), !c.committed.empty());
+        EXPECT_EQ(typist.surface.candidates, c.listAfter);
+    }
+}
+
+TEST(InputMethod, AHighlightMovedBeforeALetterIsNotTakenBySpaceBeforeTheNewListIsShown)
+{
+    Typist typist;
+    typist.type(keys("salam") + std::vector<Key>{{Down}});
+    ASSERT_EQ(typist.surface.highlighted, 1u);
+    // The highlight was the list's of salam: salamm's starts at the top, unmoved.
+    pressQuickly(typist, keys("m "));
+    EXPECT_EQ(typist.surface.text, u"سالامم ");
+}
+
+TEST(InputMethod, EachStateOfTheWordHasItsListToldEvenWithTheSameWords)
+{
+    Typist typist;
+    typist.type(keys("salam"));
+    const auto list = typist.surface.candidates;
+    const std::size_t shown = typist.surface.listsShown;
+    ASSERT_FALSE(list.empty());
+    typist.type(keys("m")); // salamm: the same words
+    EXPECT_EQ(typist.surface.candidates, list);
+    EXPECT_EQ(typist.surface.listsShown, shown + 1);
+    // Moving the highlight is told once; nothing more comes with no change.
+    typist.type({{Down}});
+    typist.input->sharedChanged();
+    typist.surface.runLater();
+    EXPECT_EQ(typist.surface.listsShown, shown + 2);
+}
+
 TEST(InputMethod, PageArrowsMoveThroughTheList)
 {
     Typist typist;
@@ -418,6 +484,184 @@ TEST(InputMethod, KeyboardFileChangedWhileTypingIsReadAtTheNextWord)
     typist.type(keys("a "));
     EXPECT_EQ(typist.surface.text, u"ظ ض ");
     EXPECT_TRUE(typist.said.empty());
+}
+
+// The words around: a model from small texts. Its columns: msa eg lev gulf ma dz tn.
+std::shared_ptr<const qirvan::SentenceModel> smallModel()
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->addVarieties("#\tmsa eg lev gulf ma dz tn\n"
+                        "#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                        "سلام\t900 900 900 900 900 900 900\n"
+                        "سالم\t100 100 100 100 100 100 100\n"
+                        "صباح\t100 100 100 100 100 100 100\n"
+                        "معك\t0 0 3000 0 0 0 0\n"  // Levantine
+                        "معاك\t0 3000 0 0 0 0 0\n" // Egyptian
+                        "ده\t0 4000 0 100 0 0 0\n"
+                        "هلق\t0 0 3000 0 0 0 0\n");
+    model->addPairs("صباح سالم\t500\n");
+    model->addLatinWords("meeting\t142.45\t3.59\n");
+    model->finish();
+    return model;
+}
+
+// A typist whose words' model arrives after the start, as the background load gives it.
+struct ReadingTypist : Typist {
+    explicit ReadingTypist(const std::string &preferences = "") : Typist(preferences)
+    {
+        shared.lexicon = std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+            {u"سلام", 1}, {u"سالم", 40}, {u"صباح", 2}, {u"معك", 5}, {u"معاك", 6}, {u"ده", 7}, {u"هلق", 8}});
+        input = std::make_unique<InputMethod>(shared, surface);
+        input->setSurroundingText(true);
+        shared.sentences = smallModel();
+        input->sharedChanged();
+    }
+    const std::vector<std::u16string> &wordsBefore() const { return input->composer().wordsBefore(); }
+};
+
+TEST(InputMethod, TheWordsBeforeTheCaretAreReadFromTheApplicationsText)
+{
+    struct Case {
+        const char *name;
+        std::u16string text;
+        std::vector<std::u16string> words;
+    };
+    const std::vector<Case> cases = {
+        {"Arabic as written, Latin as typed, the closest last", u"كتاب meeting صباح ", {u"كتاب", u"meeting", u"صباح"}},
+        {"signs between words are no words", u"(صباح)، «سلام» - ", {u"صباح", u"سلام"}},
+        {"a sentence's end cuts the words before it", u"صباح. سلام ", {u"سلام"}},
+        {"an Arabic question mark too", u"صباح؟ ", {}},
+        {"a line break too", u"صباح\nسلام ", {u"سلام"}},
+        {"a word at the caret's very place", u"صباح", {u"صباح"}},
+        {"accented Latin letters", u"fatigué ", {u"fatigué"}},
+        {"the start of the text", u"", {}},
+        {"a few words only", u"a b c d e f g h i j ", {u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadingTypist typist;
+        typist.surface.text = c.text;
+        typist.type(keys("s"));
+        EXPECT_EQ(typist.wordsBefore(), c.words);
+    }
+}
+
+TEST(InputMethod, TheWordBeforeRanksTheList)
+{
+    ReadingTypist typist;
+    typist.type(keys("salam"));
+    EXPECT_EQ(typist.surface.candidates.front(), u"سلام");
+    typist.type({{Escape}});
+    typist.surface.text = u"صباح ";
+    typist.type(keys("salam"));
+    EXPECT_EQ(typist.surface.candidates.front(), u"سالم");
+    // Alt+Down on a word: the words before it rank its list.
+    typist.type({{Escape}});
+    typist.surface.text = u"صباح سالام";
+    typist.type({{Down, modifier::alt}});
+    EXPECT_EQ(typist.surface.preedit, u"سالام");
+    ASSERT_FALSE(typist.surface.candidates.empty());
+    EXPECT_EQ(typist.surface.candidates.front(), u"سالم");
+}
+
+TEST(InputMethod, WithoutTheApplicationsTextTheWordsCommittedInTheFieldAreTheContext)
+{
+    struct Case {
+        const char *name;
+        std::vector<Key> between; // after sabah, Tab
+        std::vector<std::u16string> words;
+    };
+    const std::vector<Case> cases = {
+        {"a space", keys(" "), {u"صباح"}},
+        {"a sentence's end", keys(". "), {}},
+        {"a word the sentence's end ends", keys(" salam. "), {}},
+        {"Return, which the application has", {{Return}}, {}},
+        {"an arrow moves the caret", {{Left}}, {}},
+        {"a shortcut may change the text", {{'v', modifier::control}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadingTypist typist;
+        typist.input->setSurroundingText(false);
+        typist.type(keys("sabah") + std::vector<Key>{{Tab}} + c.between + keys("s"));
+        EXPECT_EQ(typist.wordsBefore(), c.words);
+    }
+    // An application that has not told its text since the word went in.
+    ReadingTypist late;
+    late.type(keys("sabah") + std::vector<Key>{{Tab}, {' '}} + keys("salam "));
+    late.surface.text.clear();
+    late.type(keys("s"));
+    EXPECT_EQ(late.wordsBefore(), (std::vector<std::u16string>{u"صباح", u"سالام"}));
+    // The focus leaves for another field: none.
+    ReadingTypist typist;
+    typist.input->setSurroundingText(false);
+    typist.type(keys("sabah") + std::vector<Key>{{Tab}} + keys(" "));
+    typist.input->wordTakenByApplication();
+    typist.type(keys("s"));
+    EXPECT_TRUE(typist.wordsBefore().empty());
+}
+
+TEST(InputMethod, MonArabeRanksTheDialectsWordsAndIsWrittenForTheWindow)
+{
+    TempFolder folder;
+    const std::string ini = folder.file("qirvan.ini");
+    ReadingTypist typist(ini);
+    EXPECT_EQ(typist.shared.dialect, qirvan::Dialect::Automatic);
+    typist.type(keys("ma3ak"));
+    ASSERT_FALSE(typist.surface.candidates.empty());
+    // Chosen while the word is typed: its list is looked up again.
+    for (const auto &[dialect, first] :
+         {std::pair{qirvan::Dialect::Egyptian, u"معاك"}, std::pair{qirvan::Dialect::Levantine, u"معك"}}) {
+        EXPECT_FALSE(typist.shared.setDialect(dialect));
+        typist.input->sharedChanged();
+        typist.surface.runLater();
+        EXPECT_EQ(typist.surface.candidates.front(), first) << qirvan::dialectLabel(dialect);
+    }
+    EXPECT_NE(readAll(ini).find("dialect=lev"), std::string::npos) << readAll(ini);
+    // Chosen in the window: read again at the next word.
+    writeAll(ini, "[text]\ndialect=eg\n");
+    typist.type(keys(" ma3ak"));
+    EXPECT_EQ(typist.shared.dialect, qirvan::Dialect::Egyptian);
+    EXPECT_EQ(typist.surface.candidates.front(), u"معاك");
+    // A code no dialect has is Automatique.
+    writeAll(ini, "[text]\ndialect=klingon\n");
+    EXPECT_FALSE(typist.shared.refresh());
+    EXPECT_EQ(typist.shared.dialect, qirvan::Dialect::Automatic);
+}
+
+TEST(InputMethod, AutomatiqueTakesTheDialectOfTheWordsBefore)
+{
+    for (const auto &[before, first] : {std::pair{u"ده ", u"معاك"}, std::pair{u"هلق ", u"معك"}}) {
+        ReadingTypist typist;
+        typist.surface.text = before;
+        typist.type(keys("ma3ak"));
+        ASSERT_FALSE(typist.surface.candidates.empty());
+        EXPECT_EQ(typist.surface.candidates.front(), first);
+    }
+}
+
+TEST(InputMethod, AnEnglishWordStaysLatin)
+{
+    ReadingTypist typist;
+    typist.type(keys("meeting") + std::vector<Key>{{Tab}});
+    EXPECT_EQ(typist.surface.text, u"meeting");
+    // "Espace choisit le premier mot": the word as typed, when it reads as English.
+    EXPECT_FALSE(typist.shared.setSpaceTakesFirst(true));
+    typist.surface.text.clear();
+    typist.type(keys("meeting salam "));
+    EXPECT_EQ(typist.surface.text, u"meeting سلام ");
+}
+
+TEST(InputMethod, UntilTheModelArrivesTheListIsWordByWord)
+{
+    Typist typist;
+    typist.surface.text = u"صباح ";
+    typist.type(keys("salam"));
+    EXPECT_EQ(typist.surface.candidates, (std::vector<std::u16string>{u"سلام", u"سالم"}));
+    typist.shared.sentences = smallModel();
+    typist.input->sharedChanged();
+    typist.surface.runLater();
+    EXPECT_EQ(typist.surface.candidates.front(), u"سالم");
 }
 
 } // namespace
