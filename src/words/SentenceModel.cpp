@@ -84,9 +84,10 @@ template <typename Pair> const Pair *findKey(const std::vector<Pair> &v, std::ui
     return it != v.end() && it->first == key ? &*it : nullptr;
 }
 
-// Pseudo-words of the whole corpus a variety's counts are smoothed with, so that a word
-// seen once in a small corpus says little of its variety.
-constexpr double smoothingWords = 20000.0;
+// Sightings a word's counts are smoothed with, spread over the varieties by their sizes
+// (as if every variety wrote it alike): a word seen three times says little of its
+// variety, one seen three thousand times says much.
+constexpr double priorCount = 2.0;
 // What a tag of the hand-written list says for its dialects, and against the others.
 constexpr float taggedLean = 0.7f;
 constexpr float untaggedLean = -1.2f;
@@ -342,14 +343,12 @@ bool SentenceModel::shares(std::u16string_view word, std::array<float, varietyCo
     const Counts *counts = countsOf(word);
     if (!counts || allWords_ <= 0)
         return false;
-    double sum = 0;
-    for (const std::uint32_t c : *counts)
-        sum += c;
-    const double overall = sum / allWords_;
     double all = 0;
     std::array<double, varietyCount> p{};
     for (std::size_t v = 0; v < varietyCount; ++v) {
-        p[v] = ((*counts)[v] + smoothingWords * overall) / (totals_[v] + smoothingWords);
+        if (totals_[v] <= 0)
+            continue;
+        p[v] = ((*counts)[v] + priorCount * totals_[v] / allWords_) / totals_[v];
         all += p[v];
     }
     for (std::size_t v = 0; v < varietyCount; ++v)

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace qirvan {
@@ -22,6 +24,13 @@ struct SentenceCosts {
     // How much the word's frequency in the running texts (of the dialect, when known)
     // counts, against the first candidate's.
     float frequencyWeight = 0.4f;
+    // hal typed apart: joined as the dialects' "this" to its word's article, or apart as
+    // the question's هل.
+    float demonstrativeCost = 0.0f;
+    float questionApartCost = 0.0f;
+    // How much each point of suggestWords' score behind the first counts, up to a cap.
+    float scoreWeight = 0.0f;
+    float scoreCap = 4.0f;
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
     // How much a word's lean to the sentence's dialect counts.
@@ -196,10 +205,58 @@ bool hasDigitLetters(std::u16string_view w)
     return digit && letter;
 }
 
+constexpr std::u16string_view articleLetters = u"\u0627\u0644"; // ال
+
+bool startsWithArticle(std::u16string_view word)
+{
+    return word.size() > 2 && word.starts_with(articleLetters);
+}
+
+// Whether the keys type the article (el beit, lbab, ddar: what the search reads as one).
+bool startsWithArticleKeys(std::u16string_view keys)
+{
+    return keys.size() > 2 && (keys[0] == u'a' || keys[0] == u'e' || keys[0] == u'i' || keys[0] == u'l' ||
+                               (keys[0] == keys[1] && keys[0] != u'a' && keys[0] != u'e' && keys[0] != u'i'));
+}
+
+// A word with a short word typed apart before it, as Arabic writes them, and what it costs:
+// w, f, b are joined (وعصير، فالدار، بهالموضوع); l is joined, taking the article's alef
+// (للسوق، لخالتك); hal, the dialects' "this", is joined to the article it says (هالجمعة),
+// or is the question's هل, apart, before a word with no article of its own.
+std::optional<std::pair<std::u16string, float>> joinedForm(std::u16string_view joiner, const std::u16string &word,
+                                                           bool article, bool articleTyped)
+{
+    if (joiner == u"w" || joiner == u"wa" || joiner == u"we" || joiner == u"wi")
+        return std::pair{u"\u0648" + word, 0.0f}; // و
+    if (joiner == u"f")
+        return std::pair{u"\u0641" + word, 0.0f}; // ف
+    if (joiner == u"b")
+        return std::pair{u"\u0628" + word, 0.0f}; // ب
+    if (joiner == u"l")
+        return std::pair{article ? u"\u0644\u0644" + word.substr(2) : u"\u0644" + word, 0.0f}; // لل، ل
+    if (joiner == u"hal") {
+        if (article && !articleTyped)
+            return std::pair{u"\u0647" + word, costs.demonstrativeCost}; // ه
+        if (!startsWithArticle(word) || articleTyped)
+            return std::pair{u"\u0647\u0644 " + word, costs.questionApartCost}; // هل
+    }
+    return std::nullopt;
+}
+
+bool isJoiner(std::u16string_view lower)
+{
+    for (const std::u16string_view j : {u"w", u"wa", u"we", u"wi", u"f", u"b", u"l", u"hal"})
+        if (lower == j)
+            return true;
+    return false;
+}
+
 // One token's readings: its Arabic candidates, best first, and the cost of keeping it as
 // typed, against its first Arabic word.
 struct Reading {
     std::vector<std::u16string> arabic;
+    // suggestWords' score of each (lower is likelier).
+    std::vector<float> score;
     float latinCost = 0.0f;
 };
 
@@ -220,7 +277,59 @@ class Reader {
             return found->second;
         Reading r;
         if (!keys.empty())
-            r.arabic = suggestWords(table_, keys, lexicon_, learned_, max);
+            for (ScoredWord &w : suggestScoredWords(table_, keys, lexicon_, learned_, max)) {
+                r.arabic.push_back(std::move(w.word));
+                r.score.push_back(w.score);
+            }
+        r.latinCost = latinCost(typed, r.arabic);
+        return cache_.emplace(cacheKey, std::move(r)).first->second;
+    }
+
+    // The same, with the short words typed apart before it (w, l, hal: `joiners`, the
+    // first typed first), each joined to it as Arabic writes it.
+    const Reading &read(std::span<const std::u16string> joiners, const std::u16string &keys,
+                        const std::u16string &typed, std::size_t max)
+    {
+        if (joiners.empty())
+            return read(keys, typed, max);
+        std::u16string cacheKey = keys + u'\x1f' + typed;
+        for (const std::u16string &j : joiners)
+            cacheKey += u'\x1f' + j;
+        auto found = cache_.find(cacheKey);
+        if (found != cache_.end())
+            return found->second;
+        const std::u16string last(typed.substr(typed.rfind(u' ') + 1));
+        const Reading &inner = read(joiners.subspan(1), keys, last, max);
+        // The article, when the keys do not type it, for the joiners that take it.
+        const Reading *withArticle = nullptr;
+        const bool articleTyped =
+            !inner.arabic.empty() && startsWithArticle(inner.arabic.front()) && startsWithArticleKeys(keys);
+        if (!articleTyped && (joiners.front() == u"l" || joiners.front() == u"hal"))
+            withArticle = &read(joiners.subspan(1), u"el" + keys, last, max);
+        Reading r;
+        std::vector<std::pair<float, std::u16string>> joined;
+        const auto add = [&](const Reading &from, bool article) {
+            for (std::size_t j = 0; j < from.arabic.size(); ++j) {
+                const std::u16string &w = from.arabic[j];
+                const bool hasArticle = startsWithArticle(w);
+                if (article && !hasArticle)
+                    continue;
+                if (auto form = joinedForm(joiners.front(), w, hasArticle && (article || articleTyped), articleTyped))
+                    joined.emplace_back(from.score[j] + form->second, std::move(form->first));
+            }
+        };
+        add(inner, false);
+        if (withArticle)
+            add(*withArticle, true);
+        std::stable_sort(joined.begin(), joined.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[score, word] : joined) {
+            if (r.arabic.size() >= max)
+                break;
+            if (std::find(r.arabic.begin(), r.arabic.end(), word) != r.arabic.end())
+                continue;
+            r.arabic.push_back(std::move(word));
+            r.score.push_back(score);
+        }
         r.latinCost = latinCost(typed, r.arabic);
         return cache_.emplace(cacheKey, std::move(r)).first->second;
     }
@@ -299,6 +408,13 @@ float dialectCost(const SentenceModel &model, std::u16string_view word, Dialect 
     return -costs.dialectWeight * model.dialectLean(withoutSpaces(word), dialect);
 }
 
+// What suggestWords says of a candidate against the first: its place and its score.
+float searchCost(const Reading &r, std::size_t j)
+{
+    return costs.rankStep * static_cast<float>(j) +
+           costs.scoreWeight * std::min(r.score[j] - r.score[0], costs.scoreCap);
+}
+
 // How much likelier the running texts make a candidate than the first one.
 float frequencyCost(const SentenceModel &model, const std::vector<std::u16string> &arabic, std::size_t j,
                     Dialect dialect)
@@ -350,7 +466,7 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         const std::u16string *before = context.before.empty() ? nullptr : &context.before.back();
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t i = picked; i < arabic.size(); ++i) {
-            float cost = costs.rankStep * static_cast<float>(i) + dialectCost(*model, arabic[i], dialect) +
+            float cost = searchCost(reading, i) + dialectCost(*model, arabic[i], dialect) +
                          frequencyCost(*model, arabic, i, dialect);
             if (before)
                 cost += pairCost(*model, *before, arabic[i]);
@@ -361,7 +477,7 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const auto &[cost, i] : order)
             ranked.push_back(arabic[i]);
         if (!order.empty())
-            latinCost -= order.front().first - costs.rankStep * static_cast<float>(order.front().second);
+            latinCost -= order.front().first - searchCost(reading, order.front().second);
         arabic = std::move(ranked);
         // After a Latin word, another is likelier.
         if (before && !before->empty() && !isArabicWord(*before) && !hasDigitLetters(*before))
@@ -460,10 +576,11 @@ struct Piece {
     Piece(std::size_t b, std::size_t e) : begin(b), end(e) {}
     std::size_t begin, end; // in the text
     bool word = false;
-    std::u16string keys;        // what the Arabic is read from
-    std::u16string typed;       // the Latin as typed, what keeping it writes
-    std::u16string_view prefix; // written apart before its Arabic (في)
-    bool chainBreak = false;    // the piece before it is not its neighbour in the sentence
+    std::u16string keys;                 // what the Arabic is read from
+    std::u16string typed;                // the Latin as typed, what keeping it writes
+    std::u16string_view prefix;          // written apart before its Arabic (في)
+    std::vector<std::u16string> joiners; // short words typed apart before it (w, l, hal), lower case
+    bool chainBreak = false;             // the piece before it is not its neighbour in the sentence
 };
 
 // What a preposition typed with the article writes before the word, which is read with the
@@ -484,11 +601,8 @@ std::u16string joinedKeys(const std::u16string &lower)
         return u"el";
     if (lower == u"el" || lower == u"al" || lower == u"il")
         return lower;
-    if (lower == u"l")
-        return u"lel"; // l dar: للدار
-    // The conjunction, and the article after w, b, l and 3a (wel beit, bel leil, 3al souk).
-    for (const std::u16string_view j :
-         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"f"})
+    // The article after w, b and l (wel beit, bel leil, lel dar).
+    for (const std::u16string_view j : {u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil"})
         if (lower == j)
             return lower;
     return {};
@@ -585,7 +699,37 @@ std::vector<Piece> piecesOf(std::u16string_view text)
         }
         joined.push_back(std::move(p));
     }
-    return joined;
+    // The short words typed apart before a word (w 3aseer, l souk, b hal mawdou3) are read with it.
+    std::vector<Piece> out;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        std::size_t last = i;
+        std::vector<std::size_t> words{i};
+        while (joined[last].word && isJoiner(lowered(joined[last].typed))) {
+            std::size_t next = last + 1;
+            while (next < joined.size() && !joined[next].word && joined[next].end - joined[next].begin == 1 &&
+                   text[joined[next].begin] == u' ')
+                ++next;
+            if (next == last + 1 || next >= joined.size() || !joined[next].word || joined[next].chainBreak ||
+                joined[next].keys.empty() || !joined[next].prefix.empty())
+                break;
+            last = next;
+            words.push_back(next);
+        }
+        if (last == i) {
+            out.push_back(std::move(joined[i]));
+            continue;
+        }
+        // Only words that are joiners lead up to the last: the last is the word itself.
+        Piece p = std::move(joined[last]);
+        for (std::size_t k = 0; k + 1 < words.size(); ++k)
+            p.joiners.push_back(lowered(joined[words[k]].typed));
+        p.chainBreak = joined[i].chainBreak;
+        p.typed = std::u16string(text.substr(joined[i].begin, p.end - joined[i].begin));
+        p.begin = joined[i].begin;
+        out.push_back(std::move(p));
+        i = last;
+    }
+    return out;
 }
 
 // The best path through the readings of a run of neighbouring words.
@@ -604,7 +748,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
         const Reading &r = *readings[t];
         auto &states = lattice[t];
         for (std::size_t j = 0; j < r.arabic.size(); ++j) {
-            float emit = costs.rankStep * static_cast<float>(j);
+            float emit = searchCost(r, j);
             if (model)
                 emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
             states.push_back({&r.arabic[j], false, emit, 0});
@@ -666,7 +810,7 @@ std::u16string convertSentences(const KeyTable &table, std::u16string_view text,
         for (const Piece &p : pieces)
             if (p.word) {
                 words.push_back(&p);
-                readings.push_back(&reader.read(p.keys, p.typed, wanted));
+                readings.push_back(&reader.read(p.joiners, p.keys, p.typed, wanted));
             }
         // Runs of neighbours, each chosen as a whole.
         std::vector<std::u16string> chosen(words.size());

@@ -192,6 +192,17 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"el beit", u"البيت"},
         {u"w ba3den", u"وبعدين"},
         {u"l dar", u"للدار"},
+        // A short word typed apart joins its word as Arabic writes it: l with the article's
+        // alef or without (لخالتي has none), f and b before the article as heard, hal as the
+        // dialects' "this" before a noun, or the question's هل apart before a verb or an
+        // article of its own.
+        {u"w el beit", u"والبيت"},
+        {u"l 5alti", u"لخالتي"},
+        {u"f ssouk, f lbeit", u"فالسوق, فالبيت"},
+        {u"b hal tariqa", u"بهالطريقة"},
+        {u"hal shahr", u"هالشهر"},
+        {u"hal tadrus?", u"هل تدرس?"},
+        {u"hal al-jaww jameel?", u"هل الجو جميل?"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
