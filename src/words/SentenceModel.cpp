@@ -84,10 +84,13 @@ template <typename Pair> const Pair *findKey(const std::vector<Pair> &v, std::ui
     return it != v.end() && it->first == key ? &*it : nullptr;
 }
 
-// Sightings a word's counts are smoothed with, spread over the varieties by their sizes
-// (as if every variety wrote it alike): a word seen three times says little of its
-// variety, one seen three thousand times says much.
-constexpr double priorCount = 2.0;
+// A variety's counts are smoothed twice: with pseudo-words of the whole corpora, so that a
+// small corpus' few sightings say little (its counts are drawn towards the word's rate in
+// all of them), and with sightings spread over the varieties by their sizes, as if every
+// variety wrote the word alike, so that a word seen three times says little of its variety
+// and one seen three thousand times says much.
+constexpr double smoothingWords = 20000.0;
+constexpr double priorCount = 1.0;
 // What a tag of the hand-written list says for its dialects, and against the others.
 constexpr float taggedLean = 0.7f;
 constexpr float untaggedLean = -1.2f;
@@ -343,12 +346,15 @@ bool SentenceModel::shares(std::u16string_view word, std::array<float, varietyCo
     const Counts *counts = countsOf(word);
     if (!counts || allWords_ <= 0)
         return false;
+    double sum = 0;
+    for (const std::uint32_t c : *counts)
+        sum += c;
+    const double overall = sum / allWords_;
     double all = 0;
     std::array<double, varietyCount> p{};
     for (std::size_t v = 0; v < varietyCount; ++v) {
-        if (totals_[v] <= 0)
-            continue;
-        p[v] = ((*counts)[v] + priorCount * totals_[v] / allWords_) / totals_[v];
+        p[v] = ((*counts)[v] + priorCount * totals_[v] / allWords_ + smoothingWords * overall) /
+               (totals_[v] + smoothingWords);
         all += p[v];
     }
     for (std::size_t v = 0; v < varietyCount; ++v)
@@ -394,9 +400,15 @@ Dialect SentenceModel::detect(std::span<const std::u16string> words) const
     for (std::size_t v = 1; v < varietyCount; ++v)
         if (evidence[v] > evidence[best])
             best = v;
+    // The Maghreb's three dialects write much alike: the words that tell the Maghreb from
+    // the East seldom tell its countries apart, so the lead that counts is over the others.
+    const auto maghrebi = [](std::size_t v) {
+        const auto d = static_cast<Dialect>(v + 1);
+        return d == Dialect::Moroccan || d == Dialect::Algerian || d == Dialect::Tunisian;
+    };
     float second = -1e9f;
     for (std::size_t v = 0; v < varietyCount; ++v)
-        if (v != best)
+        if (v != best && !(maghrebi(v) && maghrebi(best)))
             second = std::max(second, evidence[v]);
     if (evidence[best] - second < detectMargin)
         return Dialect::Automatic;

@@ -20,16 +20,16 @@ namespace {
 // frequency ratio; lower is likelier.
 struct SentenceCosts {
     // Each place down suggestWords' list.
-    float rankStep = 0.7f;
+    float rankStep = 0.3f;
     // How much the word's frequency in the running texts (of the dialect, when known)
     // counts, against the first candidate's.
-    float frequencyWeight = 0.4f;
+    float frequencyWeight = 0.6f;
     // hal typed apart: joined as the dialects' "this" to its word's article, or apart as
     // the question's هل.
     float demonstrativeCost = 0.0f;
     float questionApartCost = 0.0f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
-    float scoreWeight = 0.0f;
+    float scoreWeight = 0.3f;
     float scoreCap = 4.0f;
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
@@ -38,9 +38,11 @@ struct SentenceCosts {
     // Keeping a token Latin, before its English/French and Arabic frequencies are weighed.
     float latinBias = 1.5f;
     // A Latin word next to a Latin word: people switch languages a phrase at a time.
-    float latinRunBonus = 3.0f;
+    float latinRunBonus = 4.0f;
     // A token of one or two letters (la, ma, w, ya) is Arabizi more often than its counts say.
     float shortLatinCost = 2.5f;
+    // ...but less so beside a Latin word, each Latin neighbour taking this much of it off.
+    float shortLatinBeside = 1.0f;
     // Each mark of an English or French spelling Arabizi hardly writes (p, v, -ing, -tion).
     float spellingMarkBonus = 2.5f;
     // A word with French accents that the French list holds.
@@ -193,6 +195,11 @@ int spellingMarks(std::u16string_view w)
     if (w.size() > 4 && (w.ends_with(u"ing") || w.ends_with(u"ment") || w.ends_with(u"ness")))
         ++marks;
     return marks;
+}
+
+bool isShortToken(std::u16string_view word)
+{
+    return word.size() <= 2;
 }
 
 bool hasDigitLetters(std::u16string_view w)
@@ -362,7 +369,7 @@ class Reader {
         const std::u16string key = withoutSpaces(arabic.front());
         const float arabicPerMillion = std::max(model_->perMillion(key), perMillionOfRank(lexicon_.commonRank(key)));
         float cost = costs.latinBias + std::log(arabicPerMillion + 1.0f) - std::log(latin + 1.0f);
-        if (word.size() <= 2)
+        if (isShortToken(word))
             cost += costs.shortLatinCost;
         cost -= costs.spellingMarkBonus * static_cast<float>(spellingMarks(word));
         if (accented && fr > 0)
@@ -481,7 +488,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         arabic = std::move(ranked);
         // After a Latin word, another is likelier.
         if (before && !before->empty() && !isArabicWord(*before) && !hasDigitLetters(*before))
-            latinCost -= costs.latinRunBonus;
+            latinCost -= costs.latinRunBonus +
+                         costs.shortLatinBeside * static_cast<float>(isShortToken(typed) + isShortToken(*before));
     }
     if (context.before.empty() && !arabic.empty())
         latinCost += costs.latinAloneCost;
@@ -740,6 +748,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
     struct State {
         const std::u16string *word;
         bool latin;
+        bool shortWord; // kept Latin, a token of one or two letters
         float cost;
         std::size_t back;
     };
@@ -751,9 +760,9 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
             float emit = searchCost(r, j);
             if (model)
                 emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
-            states.push_back({&r.arabic[j], false, emit, 0});
+            states.push_back({&r.arabic[j], false, false, emit, 0});
         }
-        states.push_back({&run[t]->typed, true, r.latinCost, 0});
+        states.push_back({&run[t]->typed, true, isShortToken(run[t]->typed), r.latinCost, 0});
         if (t == 0)
             continue;
         for (State &s : states) {
@@ -763,7 +772,8 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
                 const State &p = lattice[t - 1][k];
                 float cost = p.cost;
                 if (p.latin && s.latin)
-                    cost -= costs.latinRunBonus;
+                    cost -=
+                        costs.latinRunBonus + costs.shortLatinBeside * static_cast<float>(p.shortWord + s.shortWord);
                 else if (!p.latin && !s.latin && model)
                     cost += pairCost(*model, *p.word, *s.word);
                 if (cost < best) {
