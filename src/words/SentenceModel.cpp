@@ -336,7 +336,7 @@ float SentenceModel::pairBonus(std::u16string_view before, std::u16string_view w
     if (ca <= 0 || cb <= 0)
         return 0.0f;
     // Pointwise mutual information, with the pair's count lowered a little so that a
-    // pair of rare words seen three times does not outweigh a common pair.
+    // pair of rare words seen twice or three times does not outweigh a common pair.
     const double ratio = (static_cast<double>(pair->second) - 1.5) * allWords_ / (ca * cb);
     return ratio > 1.0 ? static_cast<float>(std::log(ratio)) : 0.0f;
 }
