@@ -9,6 +9,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <cstdlib>
 
 namespace qirvan {
 
@@ -75,6 +79,26 @@ template <typename Pair> void sortUnique(std::vector<Pair> &v)
 {
     std::stable_sort(v.begin(), v.end(), [](const Pair &a, const Pair &b) { return a.first < b.first; });
     v.erase(std::unique(v.begin(), v.end(), [](const Pair &a, const Pair &b) { return a.first == b.first; }), v.end());
+}
+
+// Adds up the values of equal keys of a sorted vector, in place, and frees its spare room.
+template <typename Pair, typename Add> void mergeEqualKeys(std::vector<Pair> &v, Add add)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (out > 0 && v[out - 1].first == v[i].first)
+            add(v[out - 1].second, v[i].second);
+        else
+            v[out++] = v[i];
+    }
+    v.resize(out);
+    v.shrink_to_fit();
+}
+
+// Room for a list of `text`'s lines, so that reading it does not grow it again and again.
+template <typename T> void reserveLines(std::vector<T> &v, std::string_view text)
+{
+    v.reserve(v.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 }
 
 template <typename Pair> const Pair *findKey(const std::vector<Pair> &v, std::uint64_t key)
@@ -166,11 +190,16 @@ SentenceModel::Loaded SentenceModel::load(const fs::path &wordsDir, const fs::pa
         if (const auto tags = readFile(lexiconDir / "dialects.tsv"))
             model->addDialectTags(*tags);
     model->finish();
+#ifdef __GLIBC__
+    // The files' texts are read and gone: their heap goes back to the system.
+    malloc_trim(0);
+#endif
     return {std::move(model), {}};
 }
 
 void SentenceModel::addPairs(std::string_view text)
 {
+    reserveLines(pairs_, text);
     forEachLine(text, [&](std::string_view line) {
         const auto f = splitFields(line, '\t');
         const std::size_t space = f[0].find(' ');
@@ -184,6 +213,7 @@ void SentenceModel::addPairs(std::string_view text)
 
 void SentenceModel::addVarieties(std::string_view text)
 {
+    reserveLines(words_, text);
     // The first line names the columns; "#total" gives each corpus' size.
     std::array<std::size_t, varietyCount> column{};
     for (std::size_t v = 0; v < varietyCount; ++v)
@@ -246,26 +276,15 @@ void SentenceModel::addDialectTags(std::string_view dialectsTsv)
 
 void SentenceModel::finish()
 {
-    // Keys that fold together (أنا, انا) add up.
+    // Keys that fold together (أنا, انا) add up. In place, and no spare capacity kept: the
+    // pairs are the most of the program's memory.
     std::sort(words_.begin(), words_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::pair<std::uint64_t, Counts>> merged;
-    for (const auto &w : words_) {
-        if (!merged.empty() && merged.back().first == w.first)
-            for (std::size_t v = 0; v < varietyCount; ++v)
-                merged.back().second[v] += w.second[v];
-        else
-            merged.push_back(w);
-    }
-    words_ = std::move(merged);
+    mergeEqualKeys(words_, [](Counts &into, const Counts &from) {
+        for (std::size_t v = 0; v < varietyCount; ++v)
+            into[v] += from[v];
+    });
     std::sort(pairs_.begin(), pairs_.end());
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs;
-    for (const auto &p : pairs_) {
-        if (!pairs.empty() && pairs.back().first == p.first)
-            pairs.back().second += p.second;
-        else
-            pairs.push_back(p);
-    }
-    pairs_ = std::move(pairs);
+    mergeEqualKeys(pairs_, [](std::uint32_t &into, std::uint32_t from) { into += from; });
     sortUnique(latin_);
     // A word tagged twice (انا, أنا fold together) is written in all its tags' dialects.
     std::sort(tags_.begin(), tags_.end(), [](const Tagged &a, const Tagged &b) { return a.key < b.key; });
