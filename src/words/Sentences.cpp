@@ -53,6 +53,11 @@ struct SentenceCosts {
     float unknownLatinCost = 12.0f;
     // The digits Arabizi writes letters with (3 7 2 5 9) rule out a Latin word.
     float digitLetterCost = 40.0f;
+    // A word of the running texts the common-word list lacks: how often it must be written
+    // at the least (per million words), and how many times rarer it counts than a listed
+    // word of its frequency.
+    float corpusWordPerMillion = 1.0f;
+    float corpusWordRarer = 1.0f;
     // How many of suggestWords' words each token weighs.
     std::size_t candidates = 6;
 };
@@ -258,6 +263,51 @@ bool isJoiner(std::u16string_view lower)
     return false;
 }
 
+// The lexicon, with the words the running texts write often enough that the common-word
+// list lacks (the dialects' participles and spellings: دايرة، قايمة): a common word of the
+// rank their frequency gives, made rarer by corpusWordRarer. Words with a hamza seat are
+// left to the lexicon: the counts file them under the bare alef.
+class CorpusLexicon final : public Lexicon {
+  public:
+    CorpusLexicon(const Lexicon &base, const SentenceModel *model) : base_(base), model_(model) {}
+    std::uint32_t commonRank(std::u16string_view word) const override
+    {
+        if (const std::uint32_t rank = base_.commonRank(word))
+            return rank;
+        return corpusRank(word);
+    }
+    // A word of the texts is a word; what the lexicon lists stays what it says of it.
+    bool isWord(std::u16string_view word) const override
+    {
+        return base_.isWord(word) || (!base_.commonRank(word) && corpusRank(word));
+    }
+    std::u16string shownAs(std::u16string_view word) const override { return base_.shownAs(word); }
+    std::vector<std::u16string> listedFor(std::u16string_view latin) const override { return base_.listedFor(latin); }
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override { return base_.listedLike(latin); }
+    bool isName(std::u16string_view word) const override { return base_.isName(word); }
+    bool isDialect(std::u16string_view word) const override { return base_.isDialect(word); }
+
+    // Whether only the running texts know the word, not the lexicon.
+    bool onlyInTexts(std::u16string_view word) const
+    {
+        return !base_.commonRank(word) && !base_.isWord(word) && corpusRank(word);
+    }
+
+  private:
+    std::uint32_t corpusRank(std::u16string_view word) const
+    {
+        if (!model_ || word.find_first_of(u"\u0623\u0625\u0622") != std::u16string_view::npos)
+            return 0;
+        const float perMillion = model_->perMillion(word);
+        if (perMillion < costs.corpusWordPerMillion)
+            return 0;
+        const float rank = 85000.0f / perMillion * costs.corpusWordRarer;
+        return static_cast<std::uint32_t>(std::min(rank, 4.0e9f));
+    }
+    const Lexicon &base_;
+    const SentenceModel *model_;
+};
+
 // One token's readings: its Arabic candidates, best first, and the cost of keeping it as
 // typed, against its first Arabic word.
 struct Reading {
@@ -269,8 +319,11 @@ struct Reading {
 
 class Reader {
   public:
-    Reader(const KeyTable &table, const Lexicon &lexicon, const LearnedWords *learned, const SentenceModel *model)
-        : table_(table), lexicon_(lexicon), learned_(learned), model_(model)
+    // `textWords`: whether the running texts' words the lexicon lacks are read too.
+    Reader(const KeyTable &table, const Lexicon &lexicon, const LearnedWords *learned, const SentenceModel *model,
+           bool textWords)
+        : table_(table), corpus_(lexicon, textWords ? model : nullptr), lexicon_(corpus_), learned_(learned),
+          model_(model)
     {
     }
 
@@ -348,8 +401,11 @@ class Reader {
             lowered(typed.substr(typed.rfind(u' ') == std::u16string_view::npos ? 0 : typed.rfind(u' ') + 1));
         while (!word.empty() && word.back() == u'\'')
             word.pop_back();
-        if (arabic.empty()) {
-            // Nothing else to write: an English or French word is the likely reading.
+        if (arabic.empty() || std::none_of(arabic.begin(), arabic.end(), [&](const std::u16string &w) {
+                return !corpus_.onlyInTexts(withoutSpaces(w));
+            })) {
+            // Nothing else to write, or only words the running texts alone know: an English or
+            // French word is the likely reading.
             const auto [en, fr] = model_ ? model_->latinPerMillion(word) : std::pair{0.0f, 0.0f};
             return en > 0 || fr > 0 ? -1.0f : 0.0f;
         }
@@ -379,6 +435,7 @@ class Reader {
 
   private:
     const KeyTable &table_;
+    CorpusLexicon corpus_;
     const Lexicon &lexicon_;
     const LearnedWords *learned_;
     const SentenceModel *model_;
@@ -457,7 +514,9 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         return out;
     const std::u16string typed(latinKeys);
     const std::u16string keys = arabiziKeys(typed);
-    Reader reader(table, lexicon, learned, model);
+    // A word's own list has no neighbours to weigh the texts' rarer words against: the
+    // lexicon's alone.
+    Reader reader(table, lexicon, learned, model, false);
     const std::size_t wanted = std::max(max, costs.candidates);
     const Reading &reading = reader.read(keys, typed, wanted);
     std::vector<std::u16string> arabic = reading.arabic;
@@ -803,7 +862,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
 std::u16string convertSentences(const KeyTable &table, std::u16string_view text, const Lexicon &lexicon,
                                 const LearnedWords *learned, const SentenceModel *model, Dialect dialect)
 {
-    Reader reader(table, lexicon, learned, model);
+    Reader reader(table, lexicon, learned, model, true);
     const std::size_t wanted = model ? costs.candidates : 1;
     std::u16string out;
     out.reserve(text.size());

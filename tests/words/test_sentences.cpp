@@ -218,6 +218,9 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"hal shahr", u"هالشهر"},
         {u"hal tadrus?", u"هل تدرس?"},
         {u"hal al-jaww jameel?", u"هل الجو جميل?"},
+        // A dialect's word the common-word list lacks, written often in the running texts.
+        {u"omi nayma", u"أمي نايمة"},
+        {u"hiya nayma daba", u"هي نايمة دابا"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
