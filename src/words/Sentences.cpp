@@ -28,6 +28,8 @@ struct SentenceCosts {
     // the question's هل.
     float demonstrativeCost = 0.0f;
     float questionApartCost = 0.0f;
+    // A word that leaves out the final vowel the keys type, in a dialect.
+    float droppedFinalVowel = 2.5f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
     float scoreWeight = 0.3f;
     float scoreCap = 4.0f;
@@ -311,6 +313,7 @@ class CorpusLexicon final : public Lexicon {
 // One token's readings: its Arabic candidates, best first, and the cost of keeping it as
 // typed, against its first Arabic word.
 struct Reading {
+    std::u16string keys; // what they were read from
     std::vector<std::u16string> arabic;
     // suggestWords' score of each (lower is likelier).
     std::vector<float> score;
@@ -336,6 +339,7 @@ class Reader {
         if (found != cache_.end())
             return found->second;
         Reading r;
+        r.keys = keys;
         if (!keys.empty())
             for (ScoredWord &w : suggestScoredWords(table_, keys, lexicon_, learned_, max)) {
                 r.arabic.push_back(std::move(w.word));
@@ -367,6 +371,7 @@ class Reader {
         if (!articleTyped && (joiners.front() == u"l" || joiners.front() == u"hal"))
             withArticle = &read(joiners.subspan(1), u"el" + keys, last, max);
         Reading r;
+        r.keys = keys;
         std::vector<std::pair<float, std::u16string>> joined;
         const auto add = [&](const Reading &from, bool article) {
             for (std::size_t j = 0; j < from.arabic.size(); ++j) {
@@ -472,6 +477,33 @@ float dialectCost(const SentenceModel &model, std::u16string_view word, Dialect 
     return -costs.dialectWeight * model.dialectLean(withoutSpaces(word), dialect);
 }
 
+// Whether a word leaves out the final vowel the keys type: a final vowel typed is mostly
+// the word's own letter (l7ala: الحالة, not الحال; kilo: كيلو, not كلا).
+bool dropsFinalVowel(std::u16string_view keys, std::u16string_view word)
+{
+    if (keys.empty() || word.empty())
+        return false;
+    word = word.substr(word.rfind(u' ') == std::u16string_view::npos ? 0 : word.rfind(u' ') + 1);
+    const char16_t key = lowerLatin(keys.back());
+    const std::u16string_view endings = key == u'a'   ? u"\u0627\u0629\u0649\u0647\u0621"    // ا ة ى ه ء
+                                        : key == u'e' ? u"\u0629\u0647\u064A"                // ة ه ي
+                                        : key == u'i' ? u"\u064A\u0649"                      // ي ى
+                                        : key == u'o' || key == u'u' ? u"\u0648\u0627\u0647" // و ا ه
+                                                                     : u"";
+    if (endings.empty() || word.size() < 2)
+        return false;
+    return endings.find(word.back()) == std::u16string_view::npos;
+}
+
+// A dialect writes the final vowels it says (l7ala: الحالة); Standard Arabic typed with its
+// endings does not write the short ones (katabta: كتبت).
+float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
+{
+    if (dialect == Dialect::Automatic || dialect == Dialect::Standard || !isArabicWord(r.arabic[j]))
+        return 0.0f;
+    return dropsFinalVowel(r.keys, r.arabic[j]) ? costs.droppedFinalVowel : 0.0f;
+}
+
 // What suggestWords says of a candidate against the first: its place and its score.
 float searchCost(const Reading &r, std::size_t j)
 {
@@ -532,8 +564,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         const std::u16string *before = context.before.empty() ? nullptr : &context.before.back();
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t i = picked; i < arabic.size(); ++i) {
-            float cost = searchCost(reading, i) + dialectCost(*model, arabic[i], dialect) +
-                         frequencyCost(*model, arabic, i, dialect);
+            float cost = searchCost(reading, i) + finalVowelCost(reading, i, dialect) +
+                         dialectCost(*model, arabic[i], dialect) + frequencyCost(*model, arabic, i, dialect);
             if (before)
                 cost += pairCost(*model, *before, arabic[i]);
             order.emplace_back(cost, i);
@@ -543,7 +575,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const auto &[cost, i] : order)
             ranked.push_back(arabic[i]);
         if (!order.empty())
-            latinCost -= order.front().first - searchCost(reading, order.front().second);
+            latinCost -= order.front().first - searchCost(reading, order.front().second) -
+                         finalVowelCost(reading, order.front().second, dialect);
         arabic = std::move(ranked);
         // After a Latin word, another is likelier.
         if (before && !before->empty() && !isArabicWord(*before) && !hasDigitLetters(*before))
@@ -816,7 +849,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
         const Reading &r = *readings[t];
         auto &states = lattice[t];
         for (std::size_t j = 0; j < r.arabic.size(); ++j) {
-            float emit = searchCost(r, j);
+            float emit = searchCost(r, j) + finalVowelCost(r, j, dialect);
             if (model)
                 emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
             states.push_back({&r.arabic[j], false, false, emit, 0});

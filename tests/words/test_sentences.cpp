@@ -221,6 +221,8 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         // A dialect's word the common-word list lacks, written often in the running texts.
         {u"omi nayma", u"أمي نايمة"},
         {u"hiya nayma daba", u"هي نايمة دابا"},
+        // In a dialect a final vowel typed is the word's letter (مريضة, not مريض).
+        {u"ana mrida bzaf lyoum", u"أنا مريضة بزاف اليوم"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
