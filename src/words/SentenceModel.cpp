@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -65,14 +64,21 @@ template <typename T> bool number(std::string_view text, T &value)
     return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
+// The whole file, read into a string of its size at once: a stream's buffer would grow
+// by doubling, and the word pairs are megabytes.
 std::optional<std::string> readFile(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return std::nullopt;
+    return bytes;
 }
 
 template <typename Pair> void sortUnique(std::vector<Pair> &v)
