@@ -28,8 +28,12 @@ struct SentenceCosts {
     // the question's هل.
     float demonstrativeCost = 0.0f;
     float questionApartCost = 0.0f;
+    // In a dialect, a spelling with bare alefs stands where its hamza-seated twin does, and
+    // this much before it.
+    bool bareAlefInDialect = true;
+    float bareAlefBonus = 0.1f;
     // A word that leaves out the final vowel the keys type, in a dialect.
-    float droppedFinalVowel = 2.5f;
+    float droppedFinalVowel = 2.0f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
     float scoreWeight = 0.3f;
     float scoreCap = 4.0f;
@@ -372,7 +376,11 @@ class Reader {
             withArticle = &read(joiners.subspan(1), u"el" + keys, last, max);
         Reading r;
         r.keys = keys;
-        std::vector<std::pair<float, std::u16string>> joined;
+        struct Joined {
+            float score;
+            std::u16string word;
+        };
+        std::vector<Joined> joined;
         const auto add = [&](const Reading &from, bool article) {
             for (std::size_t j = 0; j < from.arabic.size(); ++j) {
                 const std::u16string &w = from.arabic[j];
@@ -380,20 +388,21 @@ class Reader {
                 if (article && !hasArticle)
                     continue;
                 if (auto form = joinedForm(joiners.front(), w, hasArticle && (article || articleTyped), articleTyped))
-                    joined.emplace_back(from.score[j] + form->second, std::move(form->first));
+                    joined.push_back({from.score[j] + form->second, std::move(form->first)});
             }
         };
         add(inner, false);
         if (withArticle)
             add(*withArticle, true);
-        std::stable_sort(joined.begin(), joined.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto &[score, word] : joined) {
+        std::stable_sort(joined.begin(), joined.end(),
+                         [](const Joined &a, const Joined &b) { return a.score < b.score; });
+        for (Joined &j : joined) {
             if (r.arabic.size() >= max)
                 break;
-            if (std::find(r.arabic.begin(), r.arabic.end(), word) != r.arabic.end())
+            if (std::find(r.arabic.begin(), r.arabic.end(), j.word) != r.arabic.end())
                 continue;
-            r.arabic.push_back(std::move(word));
-            r.score.push_back(score);
+            r.arabic.push_back(std::move(j.word));
+            r.score.push_back(j.score);
         }
         r.latinCost = latinCost(typed, r.arabic);
         return cache_.emplace(cacheKey, std::move(r)).first->second;
@@ -504,10 +513,34 @@ float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
     return dropsFinalVowel(r.keys, r.arabic[j]) ? costs.droppedFinalVowel : 0.0f;
 }
 
-// What suggestWords says of a candidate against the first: its place and its score.
-float searchCost(const Reading &r, std::size_t j)
+// Whether a word writes no hamza seat on its alefs (انت, not أنت).
+bool bareAlefs(std::u16string_view word)
 {
-    return costs.rankStep * static_cast<float>(j) +
+    return word.find_first_of(u"\u0623\u0625\u0622") == std::u16string_view::npos;
+}
+
+// The candidate a dialect's text weighs in a candidate's place: chat in the dialects
+// writes the alef bare (انت، اكل، ان), so of the spellings that differ only in their hamza
+// seats, the bare one takes the place of the best.
+std::size_t placeInDialect(const Reading &r, std::size_t j, Dialect dialect)
+{
+    if (!costs.bareAlefInDialect || dialect == Dialect::Automatic || dialect == Dialect::Standard ||
+        !bareAlefs(r.arabic[j]) || !isArabicWord(r.arabic[j]))
+        return j;
+    const std::uint64_t key = sentenceKey(withoutSpaces(r.arabic[j]));
+    for (std::size_t k = 0; k < j; ++k)
+        if (!bareAlefs(r.arabic[k]) && isArabicWord(r.arabic[k]) && sentenceKey(withoutSpaces(r.arabic[k])) == key)
+            return k;
+    return j;
+}
+
+// What suggestWords says of a candidate against the first: its place and its score.
+float searchCost(const Reading &r, std::size_t j, Dialect dialect = Dialect::Automatic)
+{
+    const std::size_t place = placeInDialect(r, j, dialect);
+    const float bare = place != j ? costs.bareAlefBonus : 0.0f;
+    j = place;
+    return -bare + costs.rankStep * static_cast<float>(j) +
            costs.scoreWeight * std::min(r.score[j] - r.score[0], costs.scoreCap);
 }
 
@@ -564,7 +597,7 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         const std::u16string *before = context.before.empty() ? nullptr : &context.before.back();
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t i = picked; i < arabic.size(); ++i) {
-            float cost = searchCost(reading, i) + finalVowelCost(reading, i, dialect) +
+            float cost = searchCost(reading, i, dialect) + finalVowelCost(reading, i, dialect) +
                          dialectCost(*model, arabic[i], dialect) + frequencyCost(*model, arabic, i, dialect);
             if (before)
                 cost += pairCost(*model, *before, arabic[i]);
@@ -575,7 +608,7 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const auto &[cost, i] : order)
             ranked.push_back(arabic[i]);
         if (!order.empty())
-            latinCost -= order.front().first - searchCost(reading, order.front().second) -
+            latinCost -= order.front().first - searchCost(reading, order.front().second, dialect) -
                          finalVowelCost(reading, order.front().second, dialect);
         arabic = std::move(ranked);
         // After a Latin word, another is likelier.
@@ -849,7 +882,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
         const Reading &r = *readings[t];
         auto &states = lattice[t];
         for (std::size_t j = 0; j < r.arabic.size(); ++j) {
-            float emit = searchCost(r, j) + finalVowelCost(r, j, dialect);
+            float emit = searchCost(r, j, dialect) + finalVowelCost(r, j, dialect);
             if (model)
                 emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
             states.push_back({&r.arabic[j], false, false, emit, 0});

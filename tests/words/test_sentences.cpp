@@ -219,10 +219,14 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"hal tadrus?", u"هل تدرس?"},
         {u"hal al-jaww jameel?", u"هل الجو جميل?"},
         // A dialect's word the common-word list lacks, written often in the running texts.
-        {u"omi nayma", u"أمي نايمة"},
+        {u"omi nayma", u"امي نايمة"},
         {u"hiya nayma daba", u"هي نايمة دابا"},
         // In a dialect a final vowel typed is the word's letter (مريضة, not مريض).
-        {u"ana mrida bzaf lyoum", u"أنا مريضة بزاف اليوم"},
+        {u"ana mrida bzaf lyoum", u"انا مريضة بزاف اليوم"},
+        // ...though not so strongly that a short one is written (انت, not انتى); and chat in
+        // the dialects writes the alef bare (انت, اكل, امي).
+        {u"enta mesh fahem 7aga", u"انت مش فاهم حاجة"},
+        {u"ana 3ayez akol 7aga", u"انا عايز اكل حاجة"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
