@@ -31,6 +31,10 @@ import os, re, sys
 tmp = sys.argv[1]
 SIGNS = ".,;:!?()\"'«»…،؛؟-"
 
+def alternatives_of(word):
+    # Each alternative may carry its own sign (مرحبا،|مرحباً،): it does not count either.
+    return [a.strip(SIGNS) for a in word.split("|")]
+
 def words(text):
     out = []
     for t in text.split():
@@ -49,7 +53,7 @@ def align(want, got):
         d[i][0] = i
     for j in range(m + 1):
         d[0][j] = j
-    ok = lambda i, j: got[j] in want[i].split("|")
+    ok = lambda i, j: got[j] in alternatives_of(want[i])
     for i in range(1, n + 1):
         for j in range(1, m + 1):
             d[i][j] = min(d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (0 if ok(i - 1, j - 1) else 1))
@@ -81,7 +85,7 @@ for name in lists:
         pairs = align(want, got)
         right = 0
         for w, g in zip(want, pairs):
-            alternatives = w.split("|")
+            alternatives = alternatives_of(w)
             good = g is not None and g in alternatives
             right += good
             if latin(alternatives[0]):

@@ -9,7 +9,7 @@ Usage: scripts/build-word-pairs.py [DATA_DIR] [OUT_DIR]
   OUT_DIR   where the lists go (default: data/words in the repository)
 
 Writes, commonest first, ties in text order:
-  ar-pairs.txt      "word1 word2 TAB count": two Arabic words in a row, pairs seen 3 times or more
+  ar-pairs.txt      "word1 word2 TAB count": two Arabic words in a row, pairs seen twice or more
   ar-varieties.txt  "word TAB msa eg lev gulf ma dz tn" (the counts, space-separated), words
                     seen 3 times or more in all
   latin-words.txt   "word TAB en TAB fr": the 50,000 commonest English and French word forms,
@@ -39,7 +39,7 @@ WORD = re.compile("^[" + LETTERS + "]+$")
 FOLD = str.maketrans({"\u06a9": "\u0643", "\u06cc": "\u064a"})
 
 VARIETIES = ("msa", "eg", "lev", "gulf", "ma", "dz", "tn")
-MIN_PAIR_COUNT = 3
+MIN_PAIR_COUNT = 2
 MIN_WORD_COUNT = 3
 LATIN_WORDS = 50000
 csv.field_size_limit(1 << 24)

@@ -63,6 +63,15 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
                                          const LearnedWords *learned, std::size_t max = 9);
 
+// suggestWords' words with their scores: lower is likelier; the user's picks stand level
+// with the best word found.
+struct ScoredWord {
+    std::u16string word;
+    float score;
+};
+std::vector<ScoredWord> suggestScoredWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
+                                           const LearnedWords *learned, std::size_t max = 9);
+
 // A phrase as the keys spell it: its words run together (الحمد لله, الحمدلله).
 std::u16string withoutSpaces(std::u16string_view text);
 

@@ -128,14 +128,29 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
                                          const LearnedWords *learned, std::size_t max)
 {
     std::vector<std::u16string> words;
+    for (ScoredWord &w : suggestScoredWords(table, latinKeys, lexicon, learned, max))
+        words.push_back(std::move(w.word));
+    return words;
+}
+
+std::vector<ScoredWord> suggestScoredWords(const KeyTable &table, std::u16string_view latinKeys, const Lexicon &lexicon,
+                                           const LearnedWords *learned, std::size_t max)
+{
+    std::vector<ScoredWord> words;
     if (latinKeys.empty() || max == 0)
         return words;
+    std::size_t picks = 0;
     if (learned)
-        words = learned->picks(latinKeys);
+        for (std::u16string &p : learned->picks(latinKeys))
+            words.push_back({std::move(p), 0.0f});
+    picks = words.size();
     if (words.size() >= max) {
         words.resize(max);
         return words;
     }
+    const auto has = [&](const std::u16string &word) {
+        return std::any_of(words.begin(), words.end(), [&](const ScoredWord &w) { return w.word == word; });
+    };
 
     struct Ranked {
         std::u16string word;
@@ -253,9 +268,13 @@ std::vector<std::u16string> suggestWords(const KeyTable &table, std::u16string_v
     for (Ranked &r : found) {
         if (words.size() >= max)
             break;
-        if (std::find(words.begin(), words.end(), r.word) == words.end())
-            words.push_back(std::move(r.word));
+        if (!has(r.word))
+            words.push_back({std::move(r.word), r.score});
     }
+    // The user's picks stand level with the best word found.
+    const float best = words.size() > picks ? words[picks].score : 0.0f;
+    for (std::size_t i = 0; i < picks; ++i)
+        words[i].score = best;
     return words;
 }
 

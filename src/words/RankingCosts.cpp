@@ -28,6 +28,7 @@ constexpr NamedCost namedCosts[] = {
     {"sunOnceArticle", &RankingCosts::sunOnceArticle},
     {"sunTwiceArticle", &RankingCosts::sunTwiceArticle},
     {"bareLArticle", &RankingCosts::bareLArticle},
+    {"doubledSunArticle", &RankingCosts::doubledSunArticle},
     {"rarityWeight", &RankingCosts::rarityWeight},
     {"uncommonWord", &RankingCosts::uncommonWord},
     {"clitic", &RankingCosts::clitic},

@@ -27,6 +27,7 @@ struct RankingCosts {
     float sunOnceArticle = -0.2f;    // the article as heard: a sun letter written once after the vowel (eshay)
     float sunTwiceArticle = -1.4f; // a vowel and a doubled sun letter: the article far more often than a doubled letter
     float bareLArticle = -0.3f;    // the article as heard: a bare l before the word (lbab)
+    float doubledSunArticle = -1.4f; // the article as heard: a sun letter doubled at the start (ddar, ssimana)
 
     // The word: how common it is, and the form it is read as.
     float rarityWeight = 0.25f;     // times log2 of the word's rank among the common words

@@ -8,7 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <cstdlib>
 
 namespace qirvan {
 
@@ -61,20 +64,47 @@ template <typename T> bool number(std::string_view text, T &value)
     return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
+// The whole file, read into a string of its size at once: a stream's buffer would grow
+// by doubling, and the word pairs are megabytes.
 std::optional<std::string> readFile(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return std::nullopt;
+    return bytes;
 }
 
 template <typename Pair> void sortUnique(std::vector<Pair> &v)
 {
     std::stable_sort(v.begin(), v.end(), [](const Pair &a, const Pair &b) { return a.first < b.first; });
     v.erase(std::unique(v.begin(), v.end(), [](const Pair &a, const Pair &b) { return a.first == b.first; }), v.end());
+}
+
+// Adds up the values of equal keys of a sorted vector, in place, and frees its spare room.
+template <typename Pair, typename Add> void mergeEqualKeys(std::vector<Pair> &v, Add add)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (out > 0 && v[out - 1].first == v[i].first)
+            add(v[out - 1].second, v[i].second);
+        else
+            v[out++] = v[i];
+    }
+    v.resize(out);
+    v.shrink_to_fit();
+}
+
+// Room for a list of `text`'s lines, so that reading it does not grow it again and again.
+template <typename T> void reserveLines(std::vector<T> &v, std::string_view text)
+{
+    v.reserve(v.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 }
 
 template <typename Pair> const Pair *findKey(const std::vector<Pair> &v, std::uint64_t key)
@@ -84,9 +114,13 @@ template <typename Pair> const Pair *findKey(const std::vector<Pair> &v, std::ui
     return it != v.end() && it->first == key ? &*it : nullptr;
 }
 
-// Pseudo-words of the whole corpus a variety's counts are smoothed with, so that a word
-// seen once in a small corpus says little of its variety.
+// A variety's counts are smoothed twice: with pseudo-words of the whole corpora, so that a
+// small corpus' few sightings say little (its counts are drawn towards the word's rate in
+// all of them), and with sightings spread over the varieties by their sizes, as if every
+// variety wrote the word alike, so that a word seen three times says little of its variety
+// and one seen three thousand times says much.
 constexpr double smoothingWords = 20000.0;
+constexpr double priorCount = 1.0;
 // What a tag of the hand-written list says for its dialects, and against the others.
 constexpr float taggedLean = 0.7f;
 constexpr float untaggedLean = -1.2f;
@@ -162,11 +196,16 @@ SentenceModel::Loaded SentenceModel::load(const fs::path &wordsDir, const fs::pa
         if (const auto tags = readFile(lexiconDir / "dialects.tsv"))
             model->addDialectTags(*tags);
     model->finish();
+#ifdef __GLIBC__
+    // The files' texts are read and gone: their heap goes back to the system.
+    malloc_trim(0);
+#endif
     return {std::move(model), {}};
 }
 
 void SentenceModel::addPairs(std::string_view text)
 {
+    reserveLines(pairs_, text);
     forEachLine(text, [&](std::string_view line) {
         const auto f = splitFields(line, '\t');
         const std::size_t space = f[0].find(' ');
@@ -180,6 +219,7 @@ void SentenceModel::addPairs(std::string_view text)
 
 void SentenceModel::addVarieties(std::string_view text)
 {
+    reserveLines(words_, text);
     // The first line names the columns; "#total" gives each corpus' size.
     std::array<std::size_t, varietyCount> column{};
     for (std::size_t v = 0; v < varietyCount; ++v)
@@ -242,26 +282,15 @@ void SentenceModel::addDialectTags(std::string_view dialectsTsv)
 
 void SentenceModel::finish()
 {
-    // Keys that fold together (أنا, انا) add up.
+    // Keys that fold together (أنا, انا) add up. In place, and no spare capacity kept: the
+    // pairs are the most of the program's memory.
     std::sort(words_.begin(), words_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::pair<std::uint64_t, Counts>> merged;
-    for (const auto &w : words_) {
-        if (!merged.empty() && merged.back().first == w.first)
-            for (std::size_t v = 0; v < varietyCount; ++v)
-                merged.back().second[v] += w.second[v];
-        else
-            merged.push_back(w);
-    }
-    words_ = std::move(merged);
+    mergeEqualKeys(words_, [](Counts &into, const Counts &from) {
+        for (std::size_t v = 0; v < varietyCount; ++v)
+            into[v] += from[v];
+    });
     std::sort(pairs_.begin(), pairs_.end());
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs;
-    for (const auto &p : pairs_) {
-        if (!pairs.empty() && pairs.back().first == p.first)
-            pairs.back().second += p.second;
-        else
-            pairs.push_back(p);
-    }
-    pairs_ = std::move(pairs);
+    mergeEqualKeys(pairs_, [](std::uint32_t &into, std::uint32_t from) { into += from; });
     sortUnique(latin_);
     // A word tagged twice (انا, أنا fold together) is written in all its tags' dialects.
     std::sort(tags_.begin(), tags_.end(), [](const Tagged &a, const Tagged &b) { return a.key < b.key; });
@@ -332,7 +361,7 @@ float SentenceModel::pairBonus(std::u16string_view before, std::u16string_view w
     if (ca <= 0 || cb <= 0)
         return 0.0f;
     // Pointwise mutual information, with the pair's count lowered a little so that a
-    // pair of rare words seen three times does not outweigh a common pair.
+    // pair of rare words seen twice or three times does not outweigh a common pair.
     const double ratio = (static_cast<double>(pair->second) - 1.5) * allWords_ / (ca * cb);
     return ratio > 1.0 ? static_cast<float>(std::log(ratio)) : 0.0f;
 }
@@ -349,7 +378,8 @@ bool SentenceModel::shares(std::u16string_view word, std::array<float, varietyCo
     double all = 0;
     std::array<double, varietyCount> p{};
     for (std::size_t v = 0; v < varietyCount; ++v) {
-        p[v] = ((*counts)[v] + smoothingWords * overall) / (totals_[v] + smoothingWords);
+        p[v] = ((*counts)[v] + priorCount * totals_[v] / allWords_ + smoothingWords * overall) /
+               (totals_[v] + smoothingWords);
         all += p[v];
     }
     for (std::size_t v = 0; v < varietyCount; ++v)
@@ -395,9 +425,15 @@ Dialect SentenceModel::detect(std::span<const std::u16string> words) const
     for (std::size_t v = 1; v < varietyCount; ++v)
         if (evidence[v] > evidence[best])
             best = v;
+    // The Maghreb's three dialects write much alike: the words that tell the Maghreb from
+    // the East seldom tell its countries apart, so the lead that counts is over the others.
+    const auto maghrebi = [](std::size_t v) {
+        const auto d = static_cast<Dialect>(v + 1);
+        return d == Dialect::Moroccan || d == Dialect::Algerian || d == Dialect::Tunisian;
+    };
     float second = -1e9f;
     for (std::size_t v = 0; v < varietyCount; ++v)
-        if (v != best)
+        if (v != best && !(maghrebi(v) && maghrebi(best)))
             second = std::max(second, evidence[v]);
     if (evidence[best] - second < detectMargin)
         return Dialect::Automatic;

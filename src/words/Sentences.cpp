@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace qirvan {
@@ -19,10 +21,23 @@ namespace {
 // frequency ratio; lower is likelier.
 struct SentenceCosts {
     // Each place down suggestWords' list.
-    float rankStep = 0.7f;
+    float rankStep = 0.3f;
     // How much the word's frequency in the running texts (of the dialect, when known)
     // counts, against the first candidate's.
-    float frequencyWeight = 0.4f;
+    float frequencyWeight = 0.6f;
+    // hal typed apart: joined as the dialects' "this" to its word's article, or apart as
+    // the question's هل.
+    float demonstrativeCost = 0.0f;
+    float questionApartCost = 0.0f;
+    // In a dialect, a spelling with bare alefs stands where its hamza-seated twin does, and
+    // this much before it.
+    bool bareAlefInDialect = true;
+    float bareAlefBonus = 0.1f;
+    // A word that leaves out the final vowel the keys type, in a dialect.
+    float droppedFinalVowel = 2.0f;
+    // How much each point of suggestWords' score behind the first counts, up to a cap.
+    float scoreWeight = 0.3f;
+    float scoreCap = 4.0f;
     // How much a word's pair with the word before counts.
     float pairWeight = 0.6f;
     // How much a word's lean to the sentence's dialect counts.
@@ -30,9 +45,11 @@ struct SentenceCosts {
     // Keeping a token Latin, before its English/French and Arabic frequencies are weighed.
     float latinBias = 1.5f;
     // A Latin word next to a Latin word: people switch languages a phrase at a time.
-    float latinRunBonus = 3.0f;
+    float latinRunBonus = 4.0f;
     // A token of one or two letters (la, ma, w, ya) is Arabizi more often than its counts say.
     float shortLatinCost = 2.5f;
+    // ...but less so beside a Latin word, each Latin neighbour taking this much of it off.
+    float shortLatinBeside = 1.0f;
     // Each mark of an English or French spelling Arabizi hardly writes (p, v, -ing, -tion).
     float spellingMarkBonus = 2.5f;
     // A word with French accents that the French list holds.
@@ -43,6 +60,11 @@ struct SentenceCosts {
     float unknownLatinCost = 12.0f;
     // The digits Arabizi writes letters with (3 7 2 5 9) rule out a Latin word.
     float digitLetterCost = 40.0f;
+    // A word of the running texts the common-word list lacks: how often it must be written
+    // at the least (per million words), and how many times rarer it counts than a listed
+    // word of its frequency.
+    float corpusWordPerMillion = 1.0f;
+    float corpusWordRarer = 1.0f;
     // How many of suggestWords' words each token weighs.
     std::size_t candidates = 6;
 };
@@ -187,6 +209,11 @@ int spellingMarks(std::u16string_view w)
     return marks;
 }
 
+bool isShortToken(std::u16string_view word)
+{
+    return word.size() <= 2;
+}
+
 bool hasDigitLetters(std::u16string_view w)
 {
     bool digit = false, letter = false;
@@ -197,17 +224,114 @@ bool hasDigitLetters(std::u16string_view w)
     return digit && letter;
 }
 
+constexpr std::u16string_view articleLetters = u"\u0627\u0644"; // ال
+
+bool startsWithArticle(std::u16string_view word)
+{
+    return word.size() > 2 && word.starts_with(articleLetters);
+}
+
+// Whether the keys type the article (el beit, lbab, ddar: what the search reads as one).
+bool startsWithArticleKeys(std::u16string_view keys)
+{
+    return keys.size() > 2 && (keys[0] == u'a' || keys[0] == u'e' || keys[0] == u'i' || keys[0] == u'l' ||
+                               (keys[0] == keys[1] && keys[0] != u'a' && keys[0] != u'e' && keys[0] != u'i'));
+}
+
+// A word with a short word typed apart before it, as Arabic writes them, and what it costs:
+// w, f, b are joined (وعصير، فالدار، بهالموضوع); l is joined, taking the article's alef
+// (للسوق، لخالتك); hal, the dialects' "this", is joined to the article it says (هالجمعة),
+// or is the question's هل, apart, before a word with no article of its own.
+std::optional<std::pair<std::u16string, float>> joinedForm(std::u16string_view joiner, const std::u16string &word,
+                                                           bool article, bool articleTyped)
+{
+    if (joiner == u"w" || joiner == u"wa" || joiner == u"we" || joiner == u"wi")
+        return std::pair{u"\u0648" + word, 0.0f}; // و
+    if (joiner == u"f")
+        return std::pair{u"\u0641" + word, 0.0f}; // ف
+    if (joiner == u"b")
+        return std::pair{u"\u0628" + word, 0.0f}; // ب
+    if (joiner == u"l")
+        return std::pair{article ? u"\u0644\u0644" + word.substr(2) : u"\u0644" + word, 0.0f}; // لل، ل
+    if (joiner == u"hal") {
+        if (article && !articleTyped)
+            return std::pair{u"\u0647" + word, costs.demonstrativeCost}; // ه
+        if (!startsWithArticle(word) || articleTyped)
+            return std::pair{u"\u0647\u0644 " + word, costs.questionApartCost}; // هل
+    }
+    return std::nullopt;
+}
+
+bool isJoiner(std::u16string_view lower)
+{
+    for (const std::u16string_view j : {u"w", u"wa", u"we", u"wi", u"f", u"b", u"l", u"hal"})
+        if (lower == j)
+            return true;
+    return false;
+}
+
+// The lexicon, with the words the running texts write often enough that the common-word
+// list lacks (the dialects' participles and spellings: دايرة، قايمة): a common word of the
+// rank their frequency gives, made rarer by corpusWordRarer. Words with a hamza seat are
+// left to the lexicon: the counts file them under the bare alef.
+class CorpusLexicon final : public Lexicon {
+  public:
+    CorpusLexicon(const Lexicon &base, const SentenceModel *model) : base_(base), model_(model) {}
+    std::uint32_t commonRank(std::u16string_view word) const override
+    {
+        if (const std::uint32_t rank = base_.commonRank(word))
+            return rank;
+        return corpusRank(word);
+    }
+    // A word of the texts is a word; what the lexicon lists stays what it says of it.
+    bool isWord(std::u16string_view word) const override
+    {
+        return base_.isWord(word) || (!base_.commonRank(word) && corpusRank(word));
+    }
+    std::u16string shownAs(std::u16string_view word) const override { return base_.shownAs(word); }
+    std::vector<std::u16string> listedFor(std::u16string_view latin) const override { return base_.listedFor(latin); }
+    std::vector<std::u16string> listedLike(std::u16string_view latin) const override { return base_.listedLike(latin); }
+    bool isName(std::u16string_view word) const override { return base_.isName(word); }
+    bool isDialect(std::u16string_view word) const override { return base_.isDialect(word); }
+
+    // Whether only the running texts know the word, not the lexicon.
+    bool onlyInTexts(std::u16string_view word) const
+    {
+        return !base_.commonRank(word) && !base_.isWord(word) && corpusRank(word);
+    }
+
+  private:
+    std::uint32_t corpusRank(std::u16string_view word) const
+    {
+        if (!model_ || word.find_first_of(u"\u0623\u0625\u0622") != std::u16string_view::npos)
+            return 0;
+        const float perMillion = model_->perMillion(word);
+        if (perMillion < costs.corpusWordPerMillion)
+            return 0;
+        const float rank = 85000.0f / perMillion * costs.corpusWordRarer;
+        return static_cast<std::uint32_t>(std::min(rank, 4.0e9f));
+    }
+    const Lexicon &base_;
+    const SentenceModel *model_;
+};
+
 // One token's readings: its Arabic candidates, best first, and the cost of keeping it as
 // typed, against its first Arabic word.
 struct Reading {
+    std::u16string keys; // what they were read from
     std::vector<std::u16string> arabic;
+    // suggestWords' score of each (lower is likelier).
+    std::vector<float> score;
     float latinCost = 0.0f;
 };
 
 class Reader {
   public:
-    Reader(const KeyTable &table, const Lexicon &lexicon, const LearnedWords *learned, const SentenceModel *model)
-        : table_(table), lexicon_(lexicon), learned_(learned), model_(model)
+    // `textWords`: whether the running texts' words the lexicon lacks are read too.
+    Reader(const KeyTable &table, const Lexicon &lexicon, const LearnedWords *learned, const SentenceModel *model,
+           bool textWords)
+        : table_(table), corpus_(lexicon, textWords ? model : nullptr), lexicon_(corpus_), learned_(learned),
+          model_(model)
     {
     }
 
@@ -220,8 +344,67 @@ class Reader {
         if (found != cache_.end())
             return found->second;
         Reading r;
+        r.keys = keys;
         if (!keys.empty())
-            r.arabic = suggestWords(table_, keys, lexicon_, learned_, max);
+            for (ScoredWord &w : suggestScoredWords(table_, keys, lexicon_, learned_, max)) {
+                r.arabic.push_back(std::move(w.word));
+                r.score.push_back(w.score);
+            }
+        r.latinCost = latinCost(typed, r.arabic);
+        return cache_.emplace(cacheKey, std::move(r)).first->second;
+    }
+
+    // The same, with the short words typed apart before it (w, l, hal: `joiners`, the
+    // first typed first), each joined to it as Arabic writes it.
+    const Reading &read(std::span<const std::u16string> joiners, const std::u16string &keys,
+                        const std::u16string &typed, std::size_t max)
+    {
+        if (joiners.empty())
+            return read(keys, typed, max);
+        std::u16string cacheKey = keys + u'\x1f' + typed;
+        for (const std::u16string &j : joiners)
+            cacheKey += u'\x1f' + j;
+        auto found = cache_.find(cacheKey);
+        if (found != cache_.end())
+            return found->second;
+        const std::u16string last(typed.substr(typed.rfind(u' ') + 1));
+        const Reading &inner = read(joiners.subspan(1), keys, last, max);
+        // The article, when the keys do not type it, for the joiners that take it.
+        const Reading *withArticle = nullptr;
+        const bool articleTyped =
+            !inner.arabic.empty() && startsWithArticle(inner.arabic.front()) && startsWithArticleKeys(keys);
+        if (!articleTyped && (joiners.front() == u"l" || joiners.front() == u"hal"))
+            withArticle = &read(joiners.subspan(1), u"el" + keys, last, max);
+        Reading r;
+        r.keys = keys;
+        struct Joined {
+            float score;
+            std::u16string word;
+        };
+        std::vector<Joined> joined;
+        const auto add = [&](const Reading &from, bool article) {
+            for (std::size_t j = 0; j < from.arabic.size(); ++j) {
+                const std::u16string &w = from.arabic[j];
+                const bool hasArticle = startsWithArticle(w);
+                if (article && !hasArticle)
+                    continue;
+                if (auto form = joinedForm(joiners.front(), w, hasArticle && (article || articleTyped), articleTyped))
+                    joined.push_back({from.score[j] + form->second, std::move(form->first)});
+            }
+        };
+        add(inner, false);
+        if (withArticle)
+            add(*withArticle, true);
+        std::stable_sort(joined.begin(), joined.end(),
+                         [](const Joined &a, const Joined &b) { return a.score < b.score; });
+        for (Joined &j : joined) {
+            if (r.arabic.size() >= max)
+                break;
+            if (std::find(r.arabic.begin(), r.arabic.end(), j.word) != r.arabic.end())
+                continue;
+            r.arabic.push_back(std::move(j.word));
+            r.score.push_back(j.score);
+        }
         r.latinCost = latinCost(typed, r.arabic);
         return cache_.emplace(cacheKey, std::move(r)).first->second;
     }
@@ -233,8 +416,11 @@ class Reader {
             lowered(typed.substr(typed.rfind(u' ') == std::u16string_view::npos ? 0 : typed.rfind(u' ') + 1));
         while (!word.empty() && word.back() == u'\'')
             word.pop_back();
-        if (arabic.empty()) {
-            // Nothing else to write: an English or French word is the likely reading.
+        if (arabic.empty() || std::none_of(arabic.begin(), arabic.end(), [&](const std::u16string &w) {
+                return !corpus_.onlyInTexts(withoutSpaces(w));
+            })) {
+            // Nothing else to write, or only words the running texts alone know: an English or
+            // French word is the likely reading.
             const auto [en, fr] = model_ ? model_->latinPerMillion(word) : std::pair{0.0f, 0.0f};
             return en > 0 || fr > 0 ? -1.0f : 0.0f;
         }
@@ -254,7 +440,7 @@ class Reader {
         const std::u16string key = withoutSpaces(arabic.front());
         const float arabicPerMillion = std::max(model_->perMillion(key), perMillionOfRank(lexicon_.commonRank(key)));
         float cost = costs.latinBias + std::log(arabicPerMillion + 1.0f) - std::log(latin + 1.0f);
-        if (word.size() <= 2)
+        if (isShortToken(word))
             cost += costs.shortLatinCost;
         cost -= costs.spellingMarkBonus * static_cast<float>(spellingMarks(word));
         if (accented && fr > 0)
@@ -264,6 +450,7 @@ class Reader {
 
   private:
     const KeyTable &table_;
+    CorpusLexicon corpus_;
     const Lexicon &lexicon_;
     const LearnedWords *learned_;
     const SentenceModel *model_;
@@ -298,6 +485,64 @@ float dialectCost(const SentenceModel &model, std::u16string_view word, Dialect 
     if (dialect == Dialect::Automatic || !isArabicWord(word))
         return 0.0f;
     return -costs.dialectWeight * model.dialectLean(withoutSpaces(word), dialect);
+}
+
+// Whether a word leaves out the final vowel the keys type: a final vowel typed is mostly
+// the word's own letter (l7ala: الحالة, not الحال; kilo: كيلو, not كلا).
+bool dropsFinalVowel(std::u16string_view keys, std::u16string_view word)
+{
+    if (keys.empty() || word.empty())
+        return false;
+    word = word.substr(word.rfind(u' ') == std::u16string_view::npos ? 0 : word.rfind(u' ') + 1);
+    const char16_t key = lowerLatin(keys.back());
+    const std::u16string_view endings = key == u'a'   ? u"\u0627\u0629\u0649\u0647\u0621"    // ا ة ى ه ء
+                                        : key == u'e' ? u"\u0629\u0647\u064A"                // ة ه ي
+                                        : key == u'i' ? u"\u064A\u0649"                      // ي ى
+                                        : key == u'o' || key == u'u' ? u"\u0648\u0627\u0647" // و ا ه
+                                                                     : u"";
+    if (endings.empty() || word.size() < 2)
+        return false;
+    return endings.find(word.back()) == std::u16string_view::npos;
+}
+
+// A dialect writes the final vowels it says (l7ala: الحالة); Standard Arabic typed with its
+// endings does not write the short ones (katabta: كتبت).
+float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
+{
+    if (dialect == Dialect::Automatic || dialect == Dialect::Standard || !isArabicWord(r.arabic[j]))
+        return 0.0f;
+    return dropsFinalVowel(r.keys, r.arabic[j]) ? costs.droppedFinalVowel : 0.0f;
+}
+
+// Whether a word writes no hamza seat on its alefs (انت, not أنت).
+bool bareAlefs(std::u16string_view word)
+{
+    return word.find_first_of(u"\u0623\u0625\u0622") == std::u16string_view::npos;
+}
+
+// The candidate a dialect's text weighs in a candidate's place: chat in the dialects
+// writes the alef bare (انت، اكل، ان), so of the spellings that differ only in their hamza
+// seats, the bare one takes the place of the best.
+std::size_t placeInDialect(const Reading &r, std::size_t j, Dialect dialect)
+{
+    if (!costs.bareAlefInDialect || dialect == Dialect::Automatic || dialect == Dialect::Standard ||
+        !bareAlefs(r.arabic[j]) || !isArabicWord(r.arabic[j]))
+        return j;
+    const std::uint64_t key = sentenceKey(withoutSpaces(r.arabic[j]));
+    for (std::size_t k = 0; k < j; ++k)
+        if (!bareAlefs(r.arabic[k]) && isArabicWord(r.arabic[k]) && sentenceKey(withoutSpaces(r.arabic[k])) == key)
+            return k;
+    return j;
+}
+
+// What suggestWords says of a candidate against the first: its place and its score.
+float searchCost(const Reading &r, std::size_t j, Dialect dialect = Dialect::Automatic)
+{
+    const std::size_t place = placeInDialect(r, j, dialect);
+    const float bare = place != j ? costs.bareAlefBonus : 0.0f;
+    j = place;
+    return -bare + costs.rankStep * static_cast<float>(j) +
+           costs.scoreWeight * std::min(r.score[j] - r.score[0], costs.scoreCap);
 }
 
 // How much likelier the running texts make a candidate than the first one.
@@ -335,7 +580,9 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         return out;
     const std::u16string typed(latinKeys);
     const std::u16string keys = arabiziKeys(typed);
-    Reader reader(table, lexicon, learned, model);
+    // A word's own list has no neighbours to weigh the texts' rarer words against: the
+    // lexicon's alone.
+    Reader reader(table, lexicon, learned, model, false);
     const std::size_t wanted = std::max(max, costs.candidates);
     const Reading &reading = reader.read(keys, typed, wanted);
     std::vector<std::u16string> arabic = reading.arabic;
@@ -353,8 +600,8 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         const std::u16string *before = context.before.empty() ? nullptr : &context.before.back();
         std::vector<std::pair<float, std::size_t>> order;
         for (std::size_t i = picked; i < arabic.size(); ++i) {
-            float cost = costs.rankStep * static_cast<float>(i) + dialectCost(*model, arabic[i], dialect) +
-                         frequencyCost(*model, arabic, i, dialect);
+            float cost = searchCost(reading, i, dialect) + finalVowelCost(reading, i, dialect) +
+                         dialectCost(*model, arabic[i], dialect) + frequencyCost(*model, arabic, i, dialect);
             if (before)
                 cost += pairCost(*model, *before, arabic[i]) -
                         (context.pairs ? context.pairs->bonus(*before, arabic[i]) : 0.0f);
@@ -365,11 +612,13 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const auto &[cost, i] : order)
             ranked.push_back(arabic[i]);
         if (!order.empty())
-            latinCost -= order.front().first - costs.rankStep * static_cast<float>(order.front().second);
+            latinCost -= order.front().first - searchCost(reading, order.front().second, dialect) -
+                         finalVowelCost(reading, order.front().second, dialect);
         arabic = std::move(ranked);
         // After a Latin word, another is likelier.
         if (before && !before->empty() && !isArabicWord(*before) && !hasDigitLetters(*before))
-            latinCost -= costs.latinRunBonus;
+            latinCost -= costs.latinRunBonus +
+                         costs.shortLatinBeside * static_cast<float>(isShortToken(typed) + isShortToken(*before));
     }
     if (context.before.empty() && !arabic.empty())
         latinCost += costs.latinAloneCost;
@@ -464,10 +713,11 @@ struct Piece {
     Piece(std::size_t b, std::size_t e) : begin(b), end(e) {}
     std::size_t begin, end; // in the text
     bool word = false;
-    std::u16string keys;        // what the Arabic is read from
-    std::u16string typed;       // the Latin as typed, what keeping it writes
-    std::u16string_view prefix; // written apart before its Arabic (في)
-    bool chainBreak = false;    // the piece before it is not its neighbour in the sentence
+    std::u16string keys;                 // what the Arabic is read from
+    std::u16string typed;                // the Latin as typed, what keeping it writes
+    std::u16string_view prefix;          // written apart before its Arabic (في)
+    std::vector<std::u16string> joiners; // short words typed apart before it (w, l, hal), lower case
+    bool chainBreak = false;             // the piece before it is not its neighbour in the sentence
 };
 
 // What a preposition typed with the article writes before the word, which is read with the
@@ -488,11 +738,8 @@ std::u16string joinedKeys(const std::u16string &lower)
         return u"el";
     if (lower == u"el" || lower == u"al" || lower == u"il")
         return lower;
-    if (lower == u"l")
-        return u"lel"; // l dar: للدار
-    // The conjunction, and the article after w, b, l and 3a (wel beit, bel leil, 3al souk).
-    for (const std::u16string_view j :
-         {u"w", u"wa", u"we", u"wi", u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil", u"f"})
+    // The article after w, b and l (wel beit, bel leil, lel dar).
+    for (const std::u16string_view j : {u"wel", u"wal", u"wil", u"bel", u"bil", u"lel", u"lil"})
         if (lower == j)
             return lower;
     return {};
@@ -589,7 +836,37 @@ std::vector<Piece> piecesOf(std::u16string_view text)
         }
         joined.push_back(std::move(p));
     }
-    return joined;
+    // The short words typed apart before a word (w 3aseer, l souk, b hal mawdou3) are read with it.
+    std::vector<Piece> out;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        std::size_t last = i;
+        std::vector<std::size_t> words{i};
+        while (joined[last].word && isJoiner(lowered(joined[last].typed))) {
+            std::size_t next = last + 1;
+            while (next < joined.size() && !joined[next].word && joined[next].end - joined[next].begin == 1 &&
+                   text[joined[next].begin] == u' ')
+                ++next;
+            if (next == last + 1 || next >= joined.size() || !joined[next].word || joined[next].chainBreak ||
+                joined[next].keys.empty() || !joined[next].prefix.empty())
+                break;
+            last = next;
+            words.push_back(next);
+        }
+        if (last == i) {
+            out.push_back(std::move(joined[i]));
+            continue;
+        }
+        // Only words that are joiners lead up to the last: the last is the word itself.
+        Piece p = std::move(joined[last]);
+        for (std::size_t k = 0; k + 1 < words.size(); ++k)
+            p.joiners.push_back(lowered(joined[words[k]].typed));
+        p.chainBreak = joined[i].chainBreak;
+        p.typed = std::u16string(text.substr(joined[i].begin, p.end - joined[i].begin));
+        p.begin = joined[i].begin;
+        out.push_back(std::move(p));
+        i = last;
+    }
+    return out;
 }
 
 // The best path through the readings of a run of neighbouring words.
@@ -600,6 +877,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
     struct State {
         const std::u16string *word;
         bool latin;
+        bool shortWord; // kept Latin, a token of one or two letters
         float cost;
         std::size_t back;
     };
@@ -608,12 +886,12 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
         const Reading &r = *readings[t];
         auto &states = lattice[t];
         for (std::size_t j = 0; j < r.arabic.size(); ++j) {
-            float emit = costs.rankStep * static_cast<float>(j);
+            float emit = searchCost(r, j, dialect) + finalVowelCost(r, j, dialect);
             if (model)
                 emit += dialectCost(*model, r.arabic[j], dialect) + frequencyCost(*model, r.arabic, j, dialect);
-            states.push_back({&r.arabic[j], false, emit, 0});
+            states.push_back({&r.arabic[j], false, false, emit, 0});
         }
-        states.push_back({&run[t]->typed, true, r.latinCost, 0});
+        states.push_back({&run[t]->typed, true, isShortToken(run[t]->typed), r.latinCost, 0});
         if (t == 0)
             continue;
         for (State &s : states) {
@@ -623,7 +901,8 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
                 const State &p = lattice[t - 1][k];
                 float cost = p.cost;
                 if (p.latin && s.latin)
-                    cost -= costs.latinRunBonus;
+                    cost -=
+                        costs.latinRunBonus + costs.shortLatinBeside * static_cast<float>(p.shortWord + s.shortWord);
                 else if (!p.latin && !s.latin && model)
                     cost += pairCost(*model, *p.word, *s.word);
                 if (cost < best) {
@@ -653,7 +932,7 @@ void choose(std::span<const Piece *const> run, std::span<const Reading *const> r
 std::u16string convertSentences(const KeyTable &table, std::u16string_view text, const Lexicon &lexicon,
                                 const LearnedWords *learned, const SentenceModel *model, Dialect dialect)
 {
-    Reader reader(table, lexicon, learned, model);
+    Reader reader(table, lexicon, learned, model, true);
     const std::size_t wanted = model ? costs.candidates : 1;
     std::u16string out;
     out.reserve(text.size());
@@ -670,7 +949,7 @@ std::u16string convertSentences(const KeyTable &table, std::u16string_view text,
         for (const Piece &p : pieces)
             if (p.word) {
                 words.push_back(&p);
-                readings.push_back(&reader.read(p.keys, p.typed, wanted));
+                readings.push_back(&reader.read(p.joiners, p.keys, p.typed, wanted));
             }
         // Runs of neighbours, each chosen as a whole.
         std::vector<std::u16string> chosen(words.size());

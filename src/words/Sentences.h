@@ -43,10 +43,11 @@ Dialect dialectOf(const SentenceModel *model, const WordContext &context);
 // Latin word's candidates, and the word kept as typed, are weighed together with their
 // neighbours (a best path through them), under the dialect the setting gives or the
 // text's words say. Web and e-mail addresses, numbers and times, hashtags and signs stay
-// as they are; an English or French word stays in Latin letters; an article or a
-// conjunction typed apart (el beit, w ba3den, l dar) is joined to its word as Arabic
-// writes it. Arabic already there stays. A sentence's first capital is only the
-// sentence's. With no model, each word becomes its first suggestion.
+// as they are; an English or French word stays in Latin letters; an article, a
+// conjunction or a preposition typed apart (el beit, w ba3den, l dar, f ddar, b hal
+// tariqa) is joined to its word as Arabic writes it, and hal is the dialects' joined
+// "this" before a noun (هالشهر) or the question's هل. Arabic already there stays. A sentence's first capital is only
+// the sentence's. With no model, each word becomes its first suggestion.
 std::u16string convertSentences(const KeyTable &table, std::u16string_view text, const Lexicon &lexicon,
                                 const LearnedWords *learned, const SentenceModel *model,
                                 Dialect dialect = Dialect::Automatic);

@@ -369,6 +369,12 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
     }
     if (at == 0 && lower(key) == u'l' && n >= 3 && !isLatinVowelOrHyphen(keys[1]) && lower(keys[1]) != u'l')
         units.add(1, article, costs.bareLArticle);
+    // A sun letter doubled at the very start is the article it swallowed (ssimana, ddar):
+    // no Arabic word starts with a doubled letter otherwise.
+    if (at == 0)
+        for (std::u16string_view sun : sunLetterKeys)
+            if (sun != u"l" && matchesAt(keys, 0, sun) && matchesAt(keys, sun.size(), sun) && n >= 2 * sun.size() + 2)
+                units.add(sun.size(), article, costs.doubledSunArticle);
 }
 
 } // namespace

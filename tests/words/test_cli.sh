@@ -66,7 +66,8 @@ grep -q 'attend une valeur' "$tmp/err" || fail "--table alone: $(cat "$tmp/err")
 # unknown one is an error.
 [ "$(printf 'ma3ak\n' | "$tool" --dialect eg | cut -f1)" = "معاك" ] || fail "--dialect eg"
 [ "$(printf 'ma3ak\n' | "$tool" --dialect Levantin | cut -f1)" = "معك" ] || fail "--dialect Levantin"
-[ "$(printf 'ana ra7 ma3ak\n' | "$tool" --text --dialect lev)" = "أنا رح معك" ] || fail "--text --dialect lev"
+# Chat in the dialects writes the alef bare (انا).
+[ "$(printf 'ana ra7 ma3ak\n' | "$tool" --text --dialect lev)" = "انا رح معك" ] || fail "--text --dialect lev"
 if printf 'salam\n' | "$tool" --dialect klingon >/dev/null 2>"$tmp/err"; then fail "unknown dialect accepted"; fi
 [ "$(cat "$tmp/err")" = "qirvan-words : dialecte inconnu klingon (voir --help)" ] || fail "dialect error: $(cat "$tmp/err")"
 # An English word is offered as typed, first; addresses, times and English stay in --text.

@@ -116,6 +116,21 @@ TEST(SentenceModel, DialectReadFromTheWords)
     EXPECT_EQ(model.dialectLean(u"ده", Dialect::Automatic), 0.0f);
 }
 
+TEST(SentenceModel, AFewSightingsSayLessOfADialectThanMany)
+{
+    SentenceModel model;
+    model.addVarieties("#\tmsa eg lev gulf ma dz tn\n"
+                       "#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                       "\u0643\u0644\u0645\u0629\t0 0 2 0 0 0 0\n"     // كلمة: seen twice
+                       "\u0628\u0632\u0627\u0641\t0 0 0 0 600 500 0\n" // بزاف: the Maghreb's
+                       "\u0634\u0648\u0641\t0 0 2000 0 0 0 0\n");      // شوف: seen often
+    model.finish();
+    EXPECT_GT(model.dialectLean(u"كلمة", Dialect::Levantine), 0.0f);
+    EXPECT_LT(model.dialectLean(u"كلمة", Dialect::Levantine), model.dialectLean(u"شوف", Dialect::Levantine) - 0.2f);
+    // A word of two of the Maghreb's dialects says the Maghreb: its first, not nothing.
+    EXPECT_EQ(model.detect(std::vector<std::u16string>{u"بزاف"}), Dialect::Moroccan);
+}
+
 TEST(Sentences, TheWordBeforeChoosesAWord)
 {
     const auto *lexicon = realLexicon();
@@ -192,6 +207,26 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"el beit", u"البيت"},
         {u"w ba3den", u"وبعدين"},
         {u"l dar", u"للدار"},
+        // A short word typed apart joins its word as Arabic writes it: l with the article's
+        // alef or without (لخالتي has none), f and b before the article as heard, hal as the
+        // dialects' "this" before a noun, or the question's هل apart before a verb or an
+        // article of its own.
+        {u"w el beit", u"والبيت"},
+        {u"l 5alti", u"لخالتي"},
+        {u"f ssouk, f lbeit", u"فالسوق, فالبيت"},
+        {u"b hal tariqa", u"بهالطريقة"},
+        {u"hal shahr", u"هالشهر"},
+        {u"hal tadrus?", u"هل تدرس?"},
+        {u"hal al-jaww jameel?", u"هل الجو جميل?"},
+        // A dialect's word the common-word list lacks, written often in the running texts.
+        {u"omi nayma", u"امي نايمة"},
+        {u"hiya nayma daba", u"هي نايمة دابا"},
+        // In a dialect a final vowel typed is the word's letter (مريضة, not مريض).
+        {u"ana mrida bzaf lyoum", u"انا مريضة بزاف اليوم"},
+        // ...though not so strongly that a short one is written (انت, not انتى); and chat in
+        // the dialects writes the alef bare (انت, اكل, امي).
+        {u"enta mesh fahem 7aga", u"انت مش فاهم حاجة"},
+        {u"ana 3ayez akol 7aga", u"انا عايز اكل حاجة"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
@@ -200,6 +235,11 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"#salam @marhaba :D", u"#salam @marhaba :D"},
         {u"salam, marhaba!", u"سلام, مرحبا!"},
         {u"meeting", u"meeting"},
+        // A short English or French word beside a Latin word is theirs (me, un, on).
+        {u"please call me tomorrow", u"please call me tomorrow"},
+        {u"text me ba3d shwaya", u"text me بعد شوية"},
+        {u"ana 3andi un probleme", u"أنا عندي un probleme"},
+        {u"on va manger daba", u"on va manger دابا"},
         {u"c'est trop fatigué", u"c'est trop fatigué"},
     };
     for (const auto &c : cases)
