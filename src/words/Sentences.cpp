@@ -995,6 +995,8 @@ std::u16string keysJoinedApart(std::u16string_view keys)
         return std::u16string(keys);
     const std::u16string first = lowered(keys.substr(0, space));
     const std::u16string_view rest = keys.substr(space + 1);
+    if (isJoiner(first) && !rest.empty()) // w kitab: wkitab, which the search reads as و + كتاب
+        return first + lowered(rest.substr(0, 1)) + std::u16string(rest.substr(1));
     const std::u16string join = joinedKeys(first);
     if (join.empty() || !apartBefore(first).empty() || rest.empty())
         return std::u16string(keys.substr(0, space)) + std::u16string(rest);
@@ -1003,10 +1005,12 @@ std::u16string keysJoinedApart(std::u16string_view keys)
 
 bool joinsWordAfter(std::u16string_view keys)
 {
-    // A preposition written apart (fil: في) is no prefix of the word after it.
+    // A preposition written apart (fil: في) is no prefix of the word after it, and hal
+    // alone may be the question's هل.
     const std::u16string lower = lowered(keys);
-    return !keys.empty() && keys.find(u' ') == std::u16string_view::npos && !joinedKeys(lower).empty() &&
-           apartBefore(lower).empty();
+    if (keys.empty() || keys.find(u' ') != std::u16string_view::npos)
+        return false;
+    return (!joinedKeys(lower).empty() && apartBefore(lower).empty()) || (isJoiner(lower) && lower != u"hal");
 }
 
 } // namespace qirvan
