@@ -592,6 +592,19 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
         for (const std::u16string &p : learned->picks(keys))
             if (picked < arabic.size() && arabic[picked] == p)
                 ++picked;
+    // The keys as typed, picked before: at their place among the user's picks.
+    std::optional<std::size_t> typedPicked;
+    if (learned) {
+        std::size_t arabicBefore = 0;
+        for (const std::u16string &p : learned->picks(keys)) {
+            if (p == typed) {
+                typedPicked = arabicBefore;
+                break;
+            }
+            if (arabicBefore < picked && arabic[arabicBefore] == p)
+                ++arabicBefore;
+        }
+    }
     if (context.pairs && !context.before.empty())
         picked = context.pairs->putFirst(context.before.back(), arabic, picked);
     float latinCost = reading.latinCost;
@@ -622,16 +635,25 @@ std::vector<std::u16string> suggestInContext(const KeyTable &table, std::u16stri
     }
     if (context.before.empty() && !arabic.empty())
         latinCost += costs.latinAloneCost;
-    const bool latinFirst = picked == 0 && latinCost < 0.0f;
-    if (latinFirst)
-        out.push_back(typed);
+    // Where the keys as typed go: among the picks where the user picked them, first when
+    // they read as an English or French word, else last.
+    std::size_t latinAt = std::u16string::npos;
+    if (typedPicked)
+        latinAt = std::min(*typedPicked, picked);
+    else if (picked == 0 && latinCost < 0.0f)
+        latinAt = 0;
+    bool latinIn = false;
     for (std::u16string &w : arabic) {
-        if (out.size() + (latinFirst ? 0 : 1) >= max)
+        if (out.size() == latinAt) {
+            out.push_back(typed);
+            latinIn = true;
+        }
+        if (out.size() + (latinIn ? 0 : 1) >= max)
             break;
         if (w != typed)
             out.push_back(std::move(w));
     }
-    if (!latinFirst)
+    if (!latinIn)
         out.push_back(typed);
     return out;
 }

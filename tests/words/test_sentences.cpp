@@ -2,6 +2,7 @@
 // Reading a sentence: the model on small texts, and the converter and the suggestions in
 // context on the shipped word data and the real dictionary.
 #include "DictionaryLexicon.h"
+#include "LearnedWords.h"
 #include "SentenceModel.h"
 #include "Sentences.h"
 #include "Utf8.h"
@@ -192,6 +193,27 @@ TEST(Sentences, LatinWordsFirstWhenLikelierThanArabizi)
         EXPECT_NE(words.front(), arabizi) << utf8(arabizi);
         EXPECT_EQ(words.back(), arabizi) << utf8(arabizi);
     }
+}
+
+TEST(Sentences, TheKeysAsTypedPickedComeWhereTheUserPickedThem)
+{
+    const auto *lexicon = realLexicon();
+    const auto *model = realModel();
+    ASSERT_NE(lexicon, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto table = defaultTable();
+    qirvan::LearnedWords learned;
+    learned.learn(u"salam", u"salam");
+    auto words = qirvan::suggestInContext(table, u"salam", *lexicon, &learned, model, {});
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words.front(), u"salam") << "kept in Latin letters the last time";
+    EXPECT_EQ(std::count(words.begin(), words.end(), u"salam"), 1);
+    // An Arabic word picked since comes before it; the Latin still before the rest.
+    learned.learn(u"salam", u"سلام"); // سلام
+    words = qirvan::suggestInContext(table, u"salam", *lexicon, &learned, model, {});
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(words[0], u"سلام");
+    EXPECT_EQ(words[1], u"salam");
 }
 
 TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
