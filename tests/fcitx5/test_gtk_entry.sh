@@ -20,15 +20,25 @@ FCITX5_CLIENT_PID=$!
 entry_window() { xdotool search --onlyvisible --name '^qirvan-ibus-entry$' 2>/dev/null | head -n 1 | grep .; }
 wait_for 15 entry_window >/dev/null || fail "the GTK window did not show"
 window=$(entry_window)
+debug_info() { gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.DebugInfo; }
+# GTK loads its module and makes its fields' input contexts in the background, and the
+# module tells a context of the focus only as the window gains it: a window that had the
+# focus before its contexts were made (the pointer over it as it mapped) would keep them
+# unfocused. So the window takes the focus once both contexts exist.
+gtk_contexts_made() {
+  local info
+  info=$(debug_info) && [ "$(grep -o 'program:gtk_entry\.py' <<<"$info" | wc -l)" -ge 2 ]
+}
+wait_for 15 gtk_contexts_made || fail "GTK made no input contexts for its fields: $(debug_info 2>&1)"
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus --sync "$root"
 xdotool windowfocus --sync "$window"
-# GTK loads its module and makes its input context in the background: keys reach the
-# input method once the daemon has given that context the focus.
+# Keys reach the input method once the daemon has given the field's context the focus.
 gtk_has_focus() {
   local info
-  info=$(gdbus call --session -d org.fcitx.Fcitx5 -o /controller -m org.fcitx.Fcitx.Controller1.DebugInfo) &&
-    grep -q 'program:gtk_entry\.py [^\]*focus:1' <<<"$info"
+  info=$(debug_info) && grep -q 'program:gtk_entry\.py [^\]*focus:1' <<<"$info"
 }
-wait_for 15 gtk_has_focus || fail "the GTK field's input never had the focus"
+wait_for 15 gtk_has_focus || fail "the GTK field's input never had the focus: $(debug_info 2>&1)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 entry_text() { cat "$out"; }
