@@ -87,14 +87,16 @@ constexpr Rule rules[] = {
     {u"ae", Where::Later, u"\u0639", 0.2f},       // ع (Saeed: سعيد)
     {u"a", Where::End, u"\u0647", 1.0f},          // ه
     {u"e", Where::Middle, u"", 0.0f},
-    {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
-    {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
-    {u"e", Where::Start, u"\u0625", 0.2f},    // إ
-    {u"e", Where::Start, u"\u0623", 0.4f},    // أ
-    {u"e", Where::Start, u"\u0627", 0.5f},    // ا
-    {u"e", Where::End, u"\u0629", 0.3f},      // ة
-    {u"e", Where::End, u"\u0647", 0.8f},      // ه
-    {u"e", Where::End, u"\u064A", 0.2f},      // ي
+    {u"e", Where::Anywhere, u"\u064A", 0.5f},    // ي
+    {u"e", Where::Anywhere, u"\u0627", 0.8f},    // ا
+    {u"e", Where::Start, u"\u0625", 0.2f},       // إ
+    {u"e", Where::Start, u"\u0623", 0.4f},       // أ
+    {u"e", Where::Start, u"\u0627", 0.5f},       // ا
+    {u"e", Where::Start, u"\u0627\u064A", 0.5f}, // اي (eh: ايه, egar: ايجار)
+    {u"e", Where::Start, u"\u0625\u064A", 0.5f}, // إي
+    {u"e", Where::End, u"\u0629", 0.3f},         // ة
+    {u"e", Where::End, u"\u0647", 0.8f},         // ه
+    {u"e", Where::End, u"\u064A", 0.2f},         // ي
     {u"e", Where::End, u"", 0.6f},
     {u"i", Where::Middle, u"", 0.5f},
     {u"i", Where::Anywhere, u"\u064A", 0.1f},    // ي
