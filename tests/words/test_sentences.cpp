@@ -249,6 +249,9 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         // the dialects writes the alef bare (انت, اكل, امي).
         {u"enta mesh fahem 7aga", u"انت مش فاهم حاجة"},
         {u"ana 3ayez akol 7aga", u"انا عايز اكل حاجة"},
+        // Standard Arabic typed as chat keeps its hamzas, though its first person is rarer
+        // in the Standard texts than in a dialect's.
+        {u"ana la a3rif madha aktub", u"أنا لا أعرف ماذا أكتب"},
         // An e that starts a word may be its long i (eh: ايه, as Egypt says it).
         {u"enta 3ayez eh?", u"انت عايز ايه?"},
         {u"https://www.example.com", u"https://www.example.com"},
