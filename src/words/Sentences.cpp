@@ -433,6 +433,12 @@ class Reader {
         if (en == 0 && fr == 0)
             if (const std::size_t apostrophe = word.find(u'\''); apostrophe != std::u16string::npos && apostrophe <= 2)
                 std::tie(en, fr) = model_->latinPerMillion(std::u16string_view(word).substr(apostrophe + 1));
+        // English contractions are listed as their letters (let's: lets, don't: dont).
+        if (en == 0 && fr == 0 && word.find(u'\'') != std::u16string::npos) {
+            std::u16string letters = word;
+            std::erase(letters, u'\'');
+            std::tie(en, fr) = model_->latinPerMillion(letters);
+        }
         const bool accented = std::any_of(word.begin(), word.end(), isAccented);
         const float latin = std::max(en, fr);
         if (latin <= 0)

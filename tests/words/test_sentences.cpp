@@ -270,6 +270,9 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"ana 3andi un probleme", u"أنا عندي un probleme"},
         {u"on va manger daba", u"on va manger دابا"},
         {u"c'est trop fatigué", u"c'est trop fatigué"},
+        // English contractions are English words: the lists hold them without their apostrophe.
+        {u"let's see ba3den", u"let's see بعدين"},
+        {u"ana mesh 3aref, i don't know", u"انا مش عارف, i don't know"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(utf8(qirvan::convertSentences(table, c.in, *lexicon, nullptr, model)), utf8(c.out)) << utf8(c.in);
