@@ -325,7 +325,11 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         // short ones.
         const bool twice = rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
                            ((at + 1 < n && isVowelKey(keys[at + 1])) || (at > 0 && isVowelKey(keys[at - 1])));
-        units.add(rule.keys.size(), rule.arabic, rule.cost + (twice ? costs.vowelTwice : 0.0f));
+        // A final -ha is "her" (fahmetha: فهمتها), its a written.
+        const bool her =
+            rule.arabic.empty() && lower(key) == u'a' && at + 1 == n && at >= 2 && lower(keys[at - 1]) == u'h';
+        units.add(rule.keys.size(), rule.arabic,
+                  rule.cost + (twice ? costs.vowelTwice : 0.0f) + (her ? costs.herUnwritten : 0.0f));
         if (rule.keys.size() == 1 && rule.arabic == cell)
             ruleGivesCell = true;
     }
