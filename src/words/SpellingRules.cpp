@@ -64,10 +64,11 @@ constexpr Rule rules[] = {
     {u"ou", Where::Anywhere, u"\u0648", -0.5f},    // و
     {u"ou", Where::Start, u"\u0623\u0648", -0.2f}, // أو
     // the endings: tanween and ta marbuta
-    {u"an", Where::End, u"\u0627", -0.5f}, // ا  (shukran: شكرا)
-    {u"ah", Where::End, u"\u0629", -0.6f}, // ة
-    {u"eh", Where::End, u"\u0629", -0.4f}, // ة
-    {u"at", Where::End, u"\u0629", 0.4f},  // ة
+    {u"an", Where::End, u"\u0627", -0.5f},      // ا  (shukran: شكرا)
+    {u"ah", Where::End, u"\u0629", -0.6f},      // ة
+    {u"ah", Where::End, u"\u0627\u0629", 0.0f}, // اة: a long a before it (salah: صلاة, hayah: حياة)
+    {u"eh", Where::End, u"\u0629", -0.4f},      // ة
+    {u"at", Where::End, u"\u0629", 0.4f},       // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
     {u"a", Where::Middle, u"", 0.2f},
     {u"a", Where::End, u"", 1.0f},

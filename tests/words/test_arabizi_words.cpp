@@ -146,6 +146,8 @@ const RuleCase ruleCases[] = {
     {u"ettalib", {u"الطالب", u"إتالب"}, u"الطالب"},
     {u"ennas", {u"الناس", u"إناس"}, u"الناس"},
     {u"lbab", {u"الباب", u"لباب"}, u"الباب"},
+    // a final -ah may be a long a and its ta marbuta
+    {u"zakah", {u"زكاة", u"زكه"}, u"زكاة"},
     // a final -ha is "her", its a written, though a word ending in the h alone is common
     {u"fahemha", {u"فاهم", u"فاهمه"}, u"فاهمها"},
     // Allah inside a phrase typed as one word
