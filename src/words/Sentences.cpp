@@ -35,6 +35,8 @@ struct SentenceCosts {
     float bareAlefBonus = 0.1f;
     // A word that leaves out the final vowel the keys type, in a dialect.
     float droppedFinalVowel = 2.0f;
+    // ...in Standard Arabic or no dialect known: the final a of a word with its article.
+    float droppedFinalA = 1.0f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
     float scoreWeight = 0.3f;
     float scoreCap = 4.0f;
@@ -515,8 +517,17 @@ bool dropsFinalVowel(std::u16string_view keys, std::u16string_view word)
 // endings does not write the short ones (katabta: كتبت).
 float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
 {
-    if (dialect == Dialect::Automatic || dialect == Dialect::Standard || !isArabicWord(r.arabic[j]))
+    if (!isArabicWord(r.arabic[j]))
         return 0.0f;
+    if (dialect == Dialect::Automatic || dialect == Dialect::Standard) {
+        // A noun with its article is seldom typed with its case ending: a final a is mostly
+        // its ta marbuta (al-maktaba: المكتبة).
+        const std::u16string_view w = r.arabic[j];
+        const bool definite = w.starts_with(articleLetters) && w.find(u' ') == std::u16string_view::npos;
+        return definite && !r.keys.empty() && lowerLatin(r.keys.back()) == u'a' && dropsFinalVowel(r.keys, w)
+                   ? costs.droppedFinalA
+                   : 0.0f;
+    }
     return dropsFinalVowel(r.keys, r.arabic[j]) ? costs.droppedFinalVowel : 0.0f;
 }
 
