@@ -35,7 +35,7 @@ struct SentenceCosts {
     float bareAlefBonus = 0.1f;
     // A word that leaves out the final vowel the keys type, in a dialect.
     float droppedFinalVowel = 2.0f;
-    // ...in Standard Arabic or no dialect known: the final a of a word with its article.
+    // ...in Standard Arabic or no dialect known: the final a or i of a word with its article.
     float droppedFinalA = 1.0f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
     float scoreWeight = 0.3f;
@@ -520,11 +520,13 @@ float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
     if (!isArabicWord(r.arabic[j]))
         return 0.0f;
     if (dialect == Dialect::Automatic || dialect == Dialect::Standard) {
-        // A noun with its article is seldom typed with its case ending: a final a is mostly
-        // its ta marbuta (al-maktaba: المكتبة).
+        // A noun with its article is seldom typed with its case ending: a final a or i is
+        // mostly its ta marbuta or its nisba's ya (al-maktaba: المكتبة, al-ra2isi: الرئيسي).
         const std::u16string_view w = r.arabic[j];
         const bool definite = w.starts_with(articleLetters) && w.find(u' ') == std::u16string_view::npos;
-        return definite && !r.keys.empty() && lowerLatin(r.keys.back()) == u'a' && dropsFinalVowel(r.keys, w)
+        return definite && !r.keys.empty() &&
+                       (lowerLatin(r.keys.back()) == u'a' || lowerLatin(r.keys.back()) == u'i') &&
+                       dropsFinalVowel(r.keys, w)
                    ? costs.droppedFinalA
                    : 0.0f;
     }

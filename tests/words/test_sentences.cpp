@@ -252,8 +252,10 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         // Standard Arabic typed as chat keeps its hamzas, though its first person is rarer
         // in the Standard texts than in a dialect's.
         {u"ana la a3rif madha aktub", u"أنا لا أعرف ماذا أكتب"},
-        // A noun with its article typed with a final a, no dialect known: its ta marbuta.
+        // A noun with its article typed with a final a or i, no dialect known: its ta marbuta,
+        // its nisba's ya.
         {u"al-ra2isa al-jadida", u"الرئيسة الجديدة"},
+        {u"al-6abaq al-ra2isi", u"الطابق الرئيسي"},
         // Each 2 of a word may be its qaf: the hamza seats of two 2s do not crowd it out.
         {u"ba3d 10 d2aye2", u"بعد 10 دقايق"},
         // An e that starts a word may be its long i (eh: ايه, as Egypt says it).
