@@ -280,8 +280,10 @@ bool articleMayStartAt(std::u16string_view keys, std::size_t at)
 {
     if (at == 0)
         return true;
+    // The clitic may be typed apart from the article by a hyphen (bi-al-, li-al-).
+    const std::size_t end = keys[at - 1] == u'-' ? at - 1 : at;
     for (std::u16string_view clitic : cliticsBeforeArticle)
-        if (clitic.size() == at && matchesAt(keys, 0, clitic))
+        if (clitic.size() == end && matchesAt(keys, 0, clitic))
             return true;
     return false;
 }

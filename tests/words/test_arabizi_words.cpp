@@ -125,6 +125,8 @@ const RuleCase ruleCases[] = {
     {u"as-salam", {u"السلام"}, u"السلام"},
     {u"walkitab", {u"والكتاب"}, u"والكتاب"},
     {u"lilkitab", {u"للكتاب"}, u"للكتاب"},
+    // ...also typed apart from the clitic by a hyphen, the word's first vowel written
+    {u"bi-al-amal", {u"بالأمل"}, u"بالأمل"},
     // a capital that is only a capital
     {u"Salam", {u"سلام"}, u"سلام"},
     // 2 is also the qaf of Cairo and Beirut, at the start above all; g is ج, ق or غ
