@@ -21,6 +21,8 @@ constexpr NamedCost namedCosts[] = {
     {"capital", &RankingCosts::capital},
     {"capitalBuiltInCell", &RankingCosts::capitalBuiltInCell},
     {"vowelTwice", &RankingCosts::vowelTwice},
+    {"herUnwritten", &RankingCosts::herUnwritten},
+    {"anotherHamza", &RankingCosts::anotherHamza},
     {"builtInCell", &RankingCosts::builtInCell},
     {"relative", &RankingCosts::relative},
     {"secondRelative", &RankingCosts::secondRelative},

@@ -20,6 +20,8 @@ struct RankingCosts {
     float capital = 0.2f;            // a capital that is only a capital: the lower-case key's cell
     float capitalBuiltInCell = 0.3f; // ...and that cell is the built-in one, not one the user set
     float vowelTwice = 1.0f;         // each of a vowel typed twice read as a short vowel
+    float herUnwritten = 1.5f;       // a final -ha (her) read with its a left out
+    float anotherHamza = 1.0f;       // each hamza of a spelling after its first: few words hold two
     float builtInCell = 2.5f;        // a built-in cell common Arabizi does not read the key as (e as ع, g as ع)
     float relative = -0.5f;          // an apostrophe after a letter turns it into its relative (t' ث, 7' خ, 3' غ)
     float secondRelative = 0.3f;     // ...twice round the program's own cycle

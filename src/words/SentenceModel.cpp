@@ -127,6 +127,11 @@ constexpr float untaggedLean = -1.2f;
 constexpr float maxLean = 2.5f;
 // Detection: the best dialect must lead the next by this much.
 constexpr float detectMargin = 1.0f;
+// The Standard texts are news and encyclopaedia: a message's words (I, you, a verb's
+// first person) are rarer there than in any dialect's chat, so that a message in
+// Standard Arabic would read as a dialect and lose its hamzas. A dialect must lead
+// Standard by this much more for each word the texts count, else nothing is detected.
+constexpr float standardLean = 0.8f;
 
 } // namespace
 
@@ -405,6 +410,7 @@ Dialect SentenceModel::detect(std::span<const std::u16string> words) const
 {
     std::array<float, varietyCount> evidence{};
     bool any = false;
+    std::size_t countedWords = 0;
     for (const std::u16string &word : words) {
         std::array<float, varietyCount> share{};
         const bool counted = shares(word, share);
@@ -412,6 +418,7 @@ Dialect SentenceModel::detect(std::span<const std::u16string> words) const
         if (!counted && !tags)
             continue;
         any = true;
+        countedWords += counted;
         for (std::size_t v = 0; v < varietyCount; ++v) {
             float e = counted ? std::log(share[v] * static_cast<float>(varietyCount)) : 0.0f;
             if (tags)
@@ -436,6 +443,10 @@ Dialect SentenceModel::detect(std::span<const std::u16string> words) const
         if (v != best && !(maghrebi(v) && maghrebi(best)))
             second = std::max(second, evidence[v]);
     if (evidence[best] - second < detectMargin)
+        return Dialect::Automatic;
+    const std::size_t standard = static_cast<std::size_t>(Dialect::Standard) - 1;
+    if (best != standard &&
+        evidence[best] - evidence[standard] < detectMargin + standardLean * static_cast<float>(countedWords))
         return Dialect::Automatic;
     return static_cast<Dialect>(best + 1);
 }

@@ -35,6 +35,8 @@ struct SentenceCosts {
     float bareAlefBonus = 0.1f;
     // A word that leaves out the final vowel the keys type, in a dialect.
     float droppedFinalVowel = 2.0f;
+    // ...in Standard Arabic or no dialect known: the final a or i of a word with its article.
+    float droppedFinalA = 1.0f;
     // How much each point of suggestWords' score behind the first counts, up to a cap.
     float scoreWeight = 0.3f;
     float scoreCap = 4.0f;
@@ -433,6 +435,12 @@ class Reader {
         if (en == 0 && fr == 0)
             if (const std::size_t apostrophe = word.find(u'\''); apostrophe != std::u16string::npos && apostrophe <= 2)
                 std::tie(en, fr) = model_->latinPerMillion(std::u16string_view(word).substr(apostrophe + 1));
+        // English contractions are listed as their letters (let's: lets, don't: dont).
+        if (en == 0 && fr == 0 && word.find(u'\'') != std::u16string::npos) {
+            std::u16string letters = word;
+            std::erase(letters, u'\'');
+            std::tie(en, fr) = model_->latinPerMillion(letters);
+        }
         const bool accented = std::any_of(word.begin(), word.end(), isAccented);
         const float latin = std::max(en, fr);
         if (latin <= 0)
@@ -509,8 +517,19 @@ bool dropsFinalVowel(std::u16string_view keys, std::u16string_view word)
 // endings does not write the short ones (katabta: كتبت).
 float finalVowelCost(const Reading &r, std::size_t j, Dialect dialect)
 {
-    if (dialect == Dialect::Automatic || dialect == Dialect::Standard || !isArabicWord(r.arabic[j]))
+    if (!isArabicWord(r.arabic[j]))
         return 0.0f;
+    if (dialect == Dialect::Automatic || dialect == Dialect::Standard) {
+        // A noun with its article is seldom typed with its case ending: a final a or i is
+        // mostly its ta marbuta or its nisba's ya (al-maktaba: المكتبة, al-ra2isi: الرئيسي).
+        const std::u16string_view w = r.arabic[j];
+        const bool definite = w.starts_with(articleLetters) && w.find(u' ') == std::u16string_view::npos;
+        return definite && !r.keys.empty() &&
+                       (lowerLatin(r.keys.back()) == u'a' || lowerLatin(r.keys.back()) == u'i') &&
+                       dropsFinalVowel(r.keys, w)
+                   ? costs.droppedFinalA
+                   : 0.0f;
+    }
     return dropsFinalVowel(r.keys, r.arabic[j]) ? costs.droppedFinalVowel : 0.0f;
 }
 

@@ -64,10 +64,11 @@ constexpr Rule rules[] = {
     {u"ou", Where::Anywhere, u"\u0648", -0.5f},    // و
     {u"ou", Where::Start, u"\u0623\u0648", -0.2f}, // أو
     // the endings: tanween and ta marbuta
-    {u"an", Where::End, u"\u0627", -0.5f}, // ا  (shukran: شكرا)
-    {u"ah", Where::End, u"\u0629", -0.6f}, // ة
-    {u"eh", Where::End, u"\u0629", -0.4f}, // ة
-    {u"at", Where::End, u"\u0629", 0.4f},  // ة
+    {u"an", Where::End, u"\u0627", -0.5f},      // ا  (shukran: شكرا)
+    {u"ah", Where::End, u"\u0629", -0.6f},      // ة
+    {u"ah", Where::End, u"\u0627\u0629", 0.0f}, // اة: a long a before it (salah: صلاة, hayah: حياة)
+    {u"eh", Where::End, u"\u0629", -0.4f},      // ة
+    {u"at", Where::End, u"\u0629", 0.4f},       // ة
     // vowels: short (no letter) or long; a word never starts with a short vowel
     {u"a", Where::Middle, u"", 0.2f},
     {u"a", Where::End, u"", 1.0f},
@@ -87,14 +88,16 @@ constexpr Rule rules[] = {
     {u"ae", Where::Later, u"\u0639", 0.2f},       // ع (Saeed: سعيد)
     {u"a", Where::End, u"\u0647", 1.0f},          // ه
     {u"e", Where::Middle, u"", 0.0f},
-    {u"e", Where::Anywhere, u"\u064A", 0.5f}, // ي
-    {u"e", Where::Anywhere, u"\u0627", 0.8f}, // ا
-    {u"e", Where::Start, u"\u0625", 0.2f},    // إ
-    {u"e", Where::Start, u"\u0623", 0.4f},    // أ
-    {u"e", Where::Start, u"\u0627", 0.5f},    // ا
-    {u"e", Where::End, u"\u0629", 0.3f},      // ة
-    {u"e", Where::End, u"\u0647", 0.8f},      // ه
-    {u"e", Where::End, u"\u064A", 0.2f},      // ي
+    {u"e", Where::Anywhere, u"\u064A", 0.5f},    // ي
+    {u"e", Where::Anywhere, u"\u0627", 0.8f},    // ا
+    {u"e", Where::Start, u"\u0625", 0.2f},       // إ
+    {u"e", Where::Start, u"\u0623", 0.4f},       // أ
+    {u"e", Where::Start, u"\u0627", 0.5f},       // ا
+    {u"e", Where::Start, u"\u0627\u064A", 0.5f}, // اي (eh: ايه, egar: ايجار)
+    {u"e", Where::Start, u"\u0625\u064A", 0.5f}, // إي
+    {u"e", Where::End, u"\u0629", 0.3f},         // ة
+    {u"e", Where::End, u"\u0647", 0.8f},         // ه
+    {u"e", Where::End, u"\u064A", 0.2f},         // ي
     {u"e", Where::End, u"", 0.6f},
     {u"i", Where::Middle, u"", 0.5f},
     {u"i", Where::Anywhere, u"\u064A", 0.1f},    // ي
@@ -277,8 +280,10 @@ bool articleMayStartAt(std::u16string_view keys, std::size_t at)
 {
     if (at == 0)
         return true;
+    // The clitic may be typed apart from the article by a hyphen (bi-al-, li-al-).
+    const std::size_t end = keys[at - 1] == u'-' ? at - 1 : at;
     for (std::u16string_view clitic : cliticsBeforeArticle)
-        if (clitic.size() == at && matchesAt(keys, 0, clitic))
+        if (clitic.size() == end && matchesAt(keys, 0, clitic))
             return true;
     return false;
 }
@@ -323,7 +328,11 @@ void plainUnitsAt(const KeyTable &table, std::u16string_view keys, std::size_t a
         // short ones.
         const bool twice = rule.arabic.empty() && rule.keys.size() == 1 && isVowelKey(key) &&
                            ((at + 1 < n && isVowelKey(keys[at + 1])) || (at > 0 && isVowelKey(keys[at - 1])));
-        units.add(rule.keys.size(), rule.arabic, rule.cost + (twice ? costs.vowelTwice : 0.0f));
+        // A final -ha is "her" (fahmetha: فهمتها), its a written.
+        const bool her =
+            rule.arabic.empty() && lower(key) == u'a' && at + 1 == n && at >= 2 && lower(keys[at - 1]) == u'h';
+        units.add(rule.keys.size(), rule.arabic,
+                  rule.cost + (twice ? costs.vowelTwice : 0.0f) + (her ? costs.herUnwritten : 0.0f));
         if (rule.keys.size() == 1 && rule.arabic == cell)
             ruleGivesCell = true;
     }

@@ -19,6 +19,7 @@ struct Node {
     std::uint32_t parent;
     std::uint16_t length; // of the whole spelling so far
     std::uint8_t unitLength;
+    std::uint8_t hamzas; // hamza letters in the whole spelling so far
     char16_t unit[6];
     float cost;
     std::uint64_t hash; // of the whole spelling so far, to merge equal spellings
@@ -60,6 +61,11 @@ void prune(std::vector<Node> &nodes, std::size_t width)
     std::sort(nodes.begin(), nodes.end(), cheaper);
 }
 
+bool isHamza(char16_t c)
+{
+    return c == u'\u0621' || c == u'\u0623' || c == u'\u0625' || c == u'\u0622' || c == u'\u0624' || c == u'\u0626';
+}
+
 } // namespace
 
 bool search::plausibleSpelling(std::u16string_view word)
@@ -99,7 +105,7 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
 
     // kept: every node that survived pruning, the root first; pending[i]: the nodes that
     // end after key i, not yet pruned.
-    std::vector<Node> kept{Node{0, 0, 0, {}, 0.0f, 0}};
+    std::vector<Node> kept{Node{0, 0, 0, 0, {}, 0.0f, 0}};
     std::vector<std::vector<Node>> pending(n + 1);
     std::size_t first = 0, last = 1; // the kept nodes at the current key
     for (std::size_t at = 0; at < n; ++at) {
@@ -114,15 +120,29 @@ std::vector<Spelling> arabicSpellings(const KeyTable &table, std::u16string_view
             continue;
         for (const Unit &unit : unitsAt(table, keys, at)) {
             std::vector<Node> &into = pending[at + unit.keys];
+            const auto unitHamzasAll = static_cast<std::uint8_t>(
+                std::count_if(unit.arabic, unit.arabic + unit.length, [](char16_t c) { return isHamza(c); }));
+            // The seat of a word's first alef is spelling, not a hamza the keys typed
+            // (أصدقائي).
+            const bool seatFirst = unit.length > 0 && isHamza(unit.arabic[0]);
             for (std::size_t i = first; i < last; ++i) {
                 const Node &from = kept[i];
                 if (from.length + unit.length > maxSuggestWordLength)
                     continue;
+                const auto unitHamzas = static_cast<std::uint8_t>(unitHamzasAll - (seatFirst && from.length == 0));
+                // Few words hold two hamzas: without a cost, the cheap seats of every 2
+                // typed would fill the beam (d2aye2: دقايق, not دءيئ).
+                const std::uint8_t hamzas = static_cast<std::uint8_t>(std::min(from.hamzas + unitHamzas, 15));
+                const float again =
+                    from.hamzas > 0 || unitHamzas > 1
+                        ? costs.anotherHamza * static_cast<float>(hamzas - std::max<int>(from.hamzas, 1))
+                        : 0.0f;
                 Node node{static_cast<std::uint32_t>(i),
                           static_cast<std::uint16_t>(from.length + unit.length),
                           unit.length,
+                          hamzas,
                           {},
-                          from.cost + unit.cost,
+                          from.cost + unit.cost + again,
                           from.hash};
                 std::copy(unit.arabic, unit.arabic + unit.length, node.unit);
                 for (std::size_t c = 0; c < unit.length; ++c)

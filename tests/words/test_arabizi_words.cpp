@@ -125,6 +125,8 @@ const RuleCase ruleCases[] = {
     {u"as-salam", {u"السلام"}, u"السلام"},
     {u"walkitab", {u"والكتاب"}, u"والكتاب"},
     {u"lilkitab", {u"للكتاب"}, u"للكتاب"},
+    // ...also typed apart from the clitic by a hyphen, the word's first vowel written
+    {u"bi-al-amal", {u"بالأمل"}, u"بالأمل"},
     // a capital that is only a capital
     {u"Salam", {u"سلام"}, u"سلام"},
     // 2 is also the qaf of Cairo and Beirut, at the start above all; g is ج, ق or غ
@@ -146,6 +148,10 @@ const RuleCase ruleCases[] = {
     {u"ettalib", {u"الطالب", u"إتالب"}, u"الطالب"},
     {u"ennas", {u"الناس", u"إناس"}, u"الناس"},
     {u"lbab", {u"الباب", u"لباب"}, u"الباب"},
+    // a final -ah may be a long a and its ta marbuta
+    {u"zakah", {u"زكاة", u"زكه"}, u"زكاة"},
+    // a final -ha is "her", its a written, though a word ending in the h alone is common
+    {u"fahemha", {u"فاهم", u"فاهمه"}, u"فاهمها"},
     // Allah inside a phrase typed as one word
     {u"bismillah", {u"بسمالله", u"بسمله"}, u"بسمالله"},
 };

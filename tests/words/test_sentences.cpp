@@ -249,6 +249,17 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         // the dialects writes the alef bare (انت, اكل, امي).
         {u"enta mesh fahem 7aga", u"انت مش فاهم حاجة"},
         {u"ana 3ayez akol 7aga", u"انا عايز اكل حاجة"},
+        // Standard Arabic typed as chat keeps its hamzas, though its first person is rarer
+        // in the Standard texts than in a dialect's.
+        {u"ana la a3rif madha aktub", u"أنا لا أعرف ماذا أكتب"},
+        // A noun with its article typed with a final a or i, no dialect known: its ta marbuta,
+        // its nisba's ya.
+        {u"al-ra2isa al-jadida", u"الرئيسة الجديدة"},
+        {u"al-6abaq al-ra2isi", u"الطابق الرئيسي"},
+        // Each 2 of a word may be its qaf: the hamza seats of two 2s do not crowd it out.
+        {u"ba3d 10 d2aye2", u"بعد 10 دقايق"},
+        // An e that starts a word may be its long i (eh: ايه, as Egypt says it).
+        {u"enta 3ayez eh?", u"انت عايز ايه?"},
         {u"https://www.example.com", u"https://www.example.com"},
         {u"www.example.com/salam.", u"www.example.com/salam."},
         {u"example.com", u"example.com"},
@@ -263,6 +274,9 @@ TEST(Sentences, ConverterKeepsWhatIsNoWordAndJoinsArticles)
         {u"ana 3andi un probleme", u"أنا عندي un probleme"},
         {u"on va manger daba", u"on va manger دابا"},
         {u"c'est trop fatigué", u"c'est trop fatigué"},
+        // English contractions are English words: the lists hold them without their apostrophe.
+        {u"let's see ba3den", u"let's see بعدين"},
+        {u"ana mesh 3aref, i don't know", u"انا مش عارف, i don't know"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(utf8(qirvan::convertSentences(table, c.in, *lexicon, nullptr, model)), utf8(c.out)) << utf8(c.in);
