@@ -442,8 +442,11 @@ void Composer::refresh()
     learned_->refresh(); // another program may have learned since
     pairs_->refresh();
     if (sentences_) {
-        candidates_ = suggestInContext(state_.table, searchKeys(), *lexicon_, &learned_->words(), sentences_.get(),
-                                       WordContext{wordsBefore_, detectedDialect(), &pairs_->pairs()});
+        const std::u16string keys = searchKeys();
+        const WordContext context{wordsBefore_, detectedDialect(), &pairs_->pairs()};
+        candidates_ = suggestInContext(state_.table, keys, *lexicon_, &learned_->words(), sentences_.get(), context);
+        if (keys != keys_)
+            keepJoinedAsTyped(keys, context);
     } else {
         candidates_ = suggestWords(state_.table, searchKeys(), *lexicon_, &learned_->words());
         if (const std::u16string *before = wordBefore())
@@ -453,6 +456,24 @@ void Composer::refresh()
         highlighted_ = highlighted;
         moved_ = moved;
     }
+}
+
+void Composer::keepJoinedAsTyped(const std::u16string &joined, const WordContext &context)
+{
+    // The Latin of an article typed apart and its word is the two as typed (el class), never
+    // the keys run together; first when the word is English or French, as the converter
+    // keeps such a pair in Latin letters.
+    std::erase(candidates_, joined);
+    const std::u16string word = keys_.substr(keys_.find(u' ') + 1);
+    if (word.empty()) {
+        candidates_.push_back(keys_.substr(0, keys_.size() - 1));
+        return;
+    }
+    const auto alone = suggestInContext(state_.table, word, *lexicon_, nullptr, sentences_.get(), context, 2);
+    if (!alone.empty() && alone.front() == word)
+        candidates_.insert(candidates_.begin(), keys_);
+    else
+        candidates_.push_back(keys_);
 }
 
 std::u16string Composer::searchKeys() const

@@ -17,6 +17,7 @@
 namespace qirvan {
 
 class LearnedPairsFile;
+struct WordContext;
 class LearnedWordsFile;
 
 // What every front end of a process types with: the key table and the switches. The
@@ -183,6 +184,7 @@ class Composer {
     // The keys the word is looked up and learned under: an article typed apart is read
     // with the word after it.
     std::u16string searchKeys() const;
+    void keepJoinedAsTyped(const std::u16string &joined, const WordContext &context);
     bool listShown() const { return !candidates_.empty(); }
     void ensureCandidates();
     void retypeWord();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -358,6 +359,26 @@ TEST(Composer, WithAModelTheWordBeforeRanksTheListAndTheKeysAsTypedAreInIt)
     run.composer.setSentenceModel(nullptr);
     run.composer.refresh();
     EXPECT_EQ(run.composer.candidates(), (std::vector<std::u16string>{u"سلام", u"سالم"}));
+}
+
+TEST(Composer, AnArticleTypedApartBeforeAnEnglishWordStaysAsTyped)
+{
+    auto model = std::make_shared<qirvan::SentenceModel>();
+    model->addVarieties("#total\t1000000 1000000 1000000 1000000 1000000 1000000 1000000\n"
+                        "\u0628\u0627\u0628\t900 900 900 900 900 900 900\n"); // باب
+    model->addLatinWords("meeting\t142.45\t3.59\n");
+    model->finish();
+    for (const auto style : {Inline, Preedit}) {
+        Typist run(style);
+        run.state.spaceTakesFirst = true;
+        run.composer.setSentenceModel(model);
+        run.client.type(u"el meeting");
+        ASSERT_FALSE(run.composer.candidates().empty());
+        EXPECT_EQ(run.composer.candidates().front(), u"el meeting");
+        EXPECT_EQ(std::count(run.composer.candidates().begin(), run.composer.candidates().end(), u"elmeeting"), 0);
+        run.client.type(u" el bab ");
+        EXPECT_EQ(run.client.text, u"el meeting \u0627\u0644\u0628\u0627\u0628 "); // الباب
+    }
 }
 
 namespace {
