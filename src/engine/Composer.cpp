@@ -470,7 +470,9 @@ void Composer::keepJoinedAsTyped(const std::u16string &joined, const WordContext
         return;
     }
     const auto alone = suggestInContext(state_.table, word, *lexicon_, nullptr, sentences_.get(), context, 2);
-    if (!alone.empty() && alone.front() == word)
+    // Alone, the word's list is the Latin and an Arabic word when it has one: a word with
+    // no Arabic reading of its own (naharda, read only with its article) is no Latin word.
+    if (alone.size() > 1 && alone.front() == word)
         candidates_.insert(candidates_.begin(), keys_);
     else
         candidates_.push_back(keys_);

@@ -378,6 +378,13 @@ TEST(Composer, AnArticleTypedApartBeforeAnEnglishWordStaysAsTyped)
         EXPECT_EQ(std::count(run.composer.candidates().begin(), run.composer.candidates().end(), u"elmeeting"), 0);
         run.client.type(u" el bab ");
         EXPECT_EQ(run.client.text, u"el meeting \u0627\u0644\u0628\u0627\u0628 "); // الباب
+        // A word the words know only with the article is no English word for lacking a
+        // reading alone.
+        run.composer.setLexicon(std::make_shared<TableLexicon>(std::map<std::u16string, std::uint32_t, std::less<>>{
+            {u"\u0627\u0644\u0646\u0647\u0627\u0631\u062f\u0647", 5}}));
+        run.client.text.clear();
+        run.client.type(u"el naharda ");
+        EXPECT_EQ(run.client.text, u"\u0627\u0644\u0646\u0647\u0627\u0631\u062f\u0647 "); // النهارده
     }
 }
 
